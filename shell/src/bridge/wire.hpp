@@ -1,0 +1,43 @@
+#pragma once
+// The one HTTP-shaped protocol between the page and the shell, shared by every transport.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace dorvel::bridge {
+
+inline constexpr std::string_view kIpcPathPrefix = "/__ipc/";
+// Every call carries this header; a cross-origin no-cors request cannot.
+inline constexpr std::string_view kMarkerHeader = "x-dorvel-ipc";
+
+struct IpcRequest {
+  std::string command;                         // percent-decoded, e.g. "plugin:sql|execute"
+  std::string body;                            // JSON arguments, or the raw bytes of a file write
+  std::map<std::string, std::string> headers;  // names lower-cased
+};
+
+struct IpcResponse {
+  int status = 200;
+  std::string content_type;
+  std::string body;
+
+  static IpcResponse ok(std::string json) {
+    return {200, "application/json", std::move(json)};
+  }
+  static IpcResponse error(std::string text) {
+    return {400, "text/plain; charset=utf-8", std::move(text)};
+  }
+};
+
+// Called exactly once per call, from any thread.
+using Reply = std::function<void(IpcResponse)>;
+
+// Filled by the transport after it has checked where the call comes from.
+struct Caller {
+  std::string window_label;
+  std::string webview_label;
+  bool local = false;  // the page is on the application's own origin
+};
+
+}  // namespace dorvel::bridge

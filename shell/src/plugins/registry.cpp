@@ -1,0 +1,16 @@
+#include "plugins/registry.hpp"
+
+namespace dorvel::plugins {
+
+std::vector<std::unique_ptr<Plugin>> make_plugins(const std::string& analytics_key) {
+  std::vector<std::unique_ptr<Plugin>> list;
+  list.push_back(make_fs_plugin());
+  list.push_back(make_opener_plugin(true));
+  list.push_back(make_sql_plugin());
+  list.push_back(make_updater_plugin());
+  list.push_back(make_process_plugin());
+  list.push_back(make_analytics_plugin(analytics_key));
+  return list;
+}
+
+}  // namespace dorvel::plugins
