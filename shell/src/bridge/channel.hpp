@@ -12,7 +12,9 @@
 
 namespace dorvel::bridge {
 
-// A channel travels as this prefix followed by its decimal id.
+// A channel travels as this prefix followed by its decimal id. In the window the shell delivers a
+// message by evaluating `window.__dorvelChannel(id, seq, payload, fetchKey)` in the page, with the
+// payload as a JSON literal (null when it must be fetched) and the fetch key (null when inline).
 inline constexpr std::string_view kChannelPrefix = "__DORVEL_CHANNEL__:";
 // Payloads longer than this are parked and fetched by the page with the channel-fetch command.
 inline constexpr std::size_t kInlinePayloadLimit = 8192;

@@ -35,3 +35,11 @@ std::optional<std::string> get_asset(const EmbeddedAssetTable& table, std::strin
 AssetResponse serve_asset(const EmbeddedAssetTable& table, std::string_view url, std::string_view origin);
 
 }  // namespace dorvel::context
+
+namespace dorvel::context {
+
+// Defined by the generated asset library the executable links (the application's or the
+// test-mode front end).
+const EmbeddedAssetTable& embedded_assets();
+
+}  // namespace dorvel::context
