@@ -1,0 +1,43 @@
+import { openAndPrepare } from './opening';
+import { execute, select, type ExecuteResult, type SqlValue } from './sql';
+
+// Module state for the life of the page: the handle once open, the one opening
+// in flight, and the device identifier the opening read or created.
+let activeDb: string | null = null;
+let opening: Promise<string> | null = null;
+let deviceId = '';
+
+// Concurrent callers share one opening; a failed one leaves the module closed
+// so that the next call starts over from the load.
+function openDatabase(): Promise<string> {
+  if (activeDb !== null) return Promise.resolve(activeDb);
+  opening ??= openAndPrepare().then(
+    (opened) => {
+      activeDb = opened.db;
+      deviceId = opened.deviceId;
+      opening = null;
+      return opened.db;
+    },
+    (failure: unknown) => {
+      opening = null;
+      throw failure;
+    },
+  );
+  return opening;
+}
+
+export async function initDatabase(): Promise<void> {
+  await openDatabase();
+}
+
+export function currentDeviceId(): string {
+  return deviceId;
+}
+
+export async function run(statement: string, values: SqlValue[] = []): Promise<ExecuteResult> {
+  return execute(await openDatabase(), statement, values);
+}
+
+export async function query<T>(statement: string, values: SqlValue[] = []): Promise<T[]> {
+  return select<T>(await openDatabase(), statement, values);
+}
