@@ -30,7 +30,9 @@ export async function initDatabase(): Promise<void> {
   await openDatabase();
 }
 
-export function currentDeviceId(): string {
+// Known only once the opening has read or created it.
+export async function openedDeviceId(): Promise<string> {
+  await openDatabase();
   return deviceId;
 }
 

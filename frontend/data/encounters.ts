@@ -1,4 +1,4 @@
-import { currentDeviceId, query, run } from './database';
+import { openedDeviceId, query, run } from './database';
 import type { Encounter, EncounterInput, EncounterListItem } from './types';
 import { containsPattern, idOrNull, numberOrNull, textOrNull } from './values';
 import { markVisitCompleted } from './visits';
@@ -16,6 +16,7 @@ const PAST = "created_at <= datetime('now')";
 const PAST_MATCHING = `${PAST} AND (patient_name LIKE $1 OR phone LIKE $1)`;
 
 export async function saveEncounter(encounter: EncounterInput): Promise<number> {
+  const deviceId = await openedDeviceId();
   const result = await run(
     `INSERT INTO encounters (visit_id, patient_id, patient_name, phone, subjective, objective, assessment, plan,
        prescriptions, recommendations, services, bp, heart_rate, temperature, spo2, weight,
@@ -39,7 +40,7 @@ export async function saveEncounter(encounter: EncounterInput): Promise<number> 
       numberOrNull(encounter.spo2),
       numberOrNull(encounter.weight),
       crypto.randomUUID(),
-      currentDeviceId(),
+      deviceId,
     ],
   );
   const visitId = idOrNull(encounter.visitId);

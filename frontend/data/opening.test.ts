@@ -201,6 +201,27 @@ describe('the shared opening', () => {
     expect(statements.slice(164).map(({ query }) => query.slice(0, 12)).sort()).toEqual(['SELECT COUNT', 'SELECT name,']);
   });
 
+  it('stamps an insert made as the first call with the device identifier the opening read', async () => {
+    const loaded = await loadService(host.baseUrl);
+    const [patient, visit, encounter] = await Promise.all([
+      loaded.service.addPatient({
+        firstName: 'Ana', lastName: 'Hoxha', personalNumber: 'J1', dateOfBirth: '1990-04-12', gender: 'female', phone: '069', city: 'Tirana',
+      }),
+      loaded.service.scheduleVisit({ patientName: 'Ana Hoxha', phone: '069' }),
+      loaded.service.saveEncounter({ patientName: 'Ana Hoxha', phone: '069' }),
+    ]);
+    const [device] = await deviceIdRows(loaded);
+    const stamped = await Promise.all(
+      [['patients', patient], ['visits', visit], ['encounters', encounter]].map(([table, id]) =>
+        loaded.sql.select(`SELECT device_id FROM ${table} WHERE id = $1`, [id]),
+      ),
+    );
+    expect(stamped.flat()).toEqual(Array(3).fill({ device_id: device.value }));
+    await loaded.sql.execute('DELETE FROM encounters');
+    await loaded.sql.execute('DELETE FROM visits');
+    await loaded.sql.execute('DELETE FROM patients');
+  });
+
   it('fails every waiter with the failing step\'s text and starts again from the load on the next call', async () => {
     const loaded = await loadService(host.baseUrl);
     await loaded.sql.execute('DROP INDEX idx_patients_sync_id');

@@ -1,4 +1,4 @@
-import { currentDeviceId, query, run } from './database';
+import { openedDeviceId, query, run } from './database';
 import type { SqlValue } from './sql';
 import type { Patient, PatientInput, PatientMatch, PatientRow } from './types';
 import { containsPattern, textOrNull } from './values';
@@ -34,6 +34,7 @@ const UPDATABLE: ReadonlyArray<{ field: PatientField; column: string; optional: 
 ];
 
 export async function addPatient(patient: PatientInput): Promise<number> {
+  const deviceId = await openedDeviceId();
   const result = await run(
     `INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, email, phone, city,
        blood_type, allergies, medical_history, sync_id, device_id, needs_sync)
@@ -51,7 +52,7 @@ export async function addPatient(patient: PatientInput): Promise<number> {
       textOrNull(patient.allergies),
       textOrNull(patient.medicalHistory),
       crypto.randomUUID(),
-      currentDeviceId(),
+      deviceId,
     ],
   );
   return result.lastInsertId ?? 0;

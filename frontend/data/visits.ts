@@ -1,5 +1,5 @@
 import { localMinuteNow } from './clock';
-import { currentDeviceId, query, run } from './database';
+import { openedDeviceId, query, run } from './database';
 import type { Visit, VisitInput } from './types';
 import { idOrNull, numberOrNull, textOrNull } from './values';
 
@@ -14,6 +14,7 @@ const DEFAULT_DURATION_MINUTES = 15;
 const UPCOMING = "status = 'scheduled' AND scheduled_at > $1";
 
 export async function scheduleVisit(visit: VisitInput): Promise<number> {
+  const deviceId = await openedDeviceId();
   const result = await run(
     `INSERT INTO visits (patient_name, phone, scheduled_at, patient_id, duration_minutes,
        bp, heart_rate, temperature, spo2, weight, sync_id, device_id, needs_sync)
@@ -30,7 +31,7 @@ export async function scheduleVisit(visit: VisitInput): Promise<number> {
       numberOrNull(visit.spo2),
       numberOrNull(visit.weight),
       crypto.randomUUID(),
-      currentDeviceId(),
+      deviceId,
     ],
   );
   return result.lastInsertId ?? 0;
