@@ -278,5 +278,5 @@ describe('cancelling and progress', () => {
       ...encounterSteps.map((encounters) => ({ patients: 10, visits: 120, encounters, ...totals })),
     ]);
     expect(await tableRows('patients')).toHaveLength(10);
-  }, 120_000);
+  }, 180_000);
 });

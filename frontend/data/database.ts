@@ -1,5 +1,5 @@
 import { openAndPrepare } from './opening';
-import { execute, select, type ExecuteResult, type SqlValue } from './sql';
+import { execute, select, type QueryResult, type SqlValue } from '../bridge/sql';
 
 // Module state for the life of the page: the handle once open, the one opening
 // in flight, and the device identifier the opening read or created.
@@ -36,7 +36,7 @@ export async function openedDeviceId(): Promise<string> {
   return deviceId;
 }
 
-export async function run(statement: string, values: SqlValue[] = []): Promise<ExecuteResult> {
+export async function run(statement: string, values: SqlValue[] = []): Promise<QueryResult> {
   return execute(await openDatabase(), statement, values);
 }
 

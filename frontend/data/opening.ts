@@ -9,7 +9,7 @@ import {
   SYNC_TABLES,
   type ColumnAddition,
 } from './schema';
-import { execute, loadDatabase, select } from './sql';
+import { execute, load, select } from '../bridge/sql';
 
 export interface OpenedDatabase {
   db: string;
@@ -19,7 +19,7 @@ export interface OpenedDatabase {
 // The set-up of every opening. Each statement waits for the previous answer:
 // a later step may rely on what an earlier one created.
 export async function openAndPrepare(): Promise<OpenedDatabase> {
-  const db = await loadDatabase(DATABASE_URL);
+  const db = await load(DATABASE_URL);
   await runEach(db, CREATE_TABLES);
   for (const addition of COLUMN_ADDITIONS) await ensureColumn(db, addition);
   await runEach(db, PLAIN_INDEXES);
