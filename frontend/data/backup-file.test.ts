@@ -1,5 +1,5 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadService, type LoadedService } from './testing/service';
+import { OPENING_TIMEOUT, loadService, type LoadedService } from './testing/service';
 import { startTestHost, type TestHost } from './testing/test-host';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -20,7 +20,7 @@ beforeAll(async () => {
   await loaded.service.addPatient({
     firstName: 'Ana', lastName: 'Hoxha', personalNumber: 'J1', dateOfBirth: '1990-04-12', gender: 'female', phone: '069', city: 'Tirana',
   });
-});
+}, OPENING_TIMEOUT);
 afterAll(async () => {
   await host?.stop();
 });

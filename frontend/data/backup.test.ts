@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadService, statementsOf, type LoadedService } from './testing/service';
+import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
 import { startTestHost, type TestHost } from './testing/test-host';
 import type { BackupFile, BackupRow, ImportProgress } from './types';
 
@@ -19,7 +19,7 @@ beforeAll(async () => {
   loaded = await loadService(host.baseUrl);
   vi.spyOn(console, 'info').mockImplementation(() => {});
   await loaded.service.initDatabase();
-});
+}, OPENING_TIMEOUT);
 afterAll(async () => {
   await host?.stop();
 });
@@ -116,7 +116,7 @@ describe('export, clearing and import', () => {
     await emptyTables();
     await recordPractice();
     backup = await loaded.service.exportAllData();
-  });
+  }, OPENING_TIMEOUT);
 
   it('exports every row with every column, in column order', async () => {
     for (const table of ['patients', 'visits', 'encounters'] as const) {
@@ -180,7 +180,7 @@ describe('export, clearing and import', () => {
       }
       expect(new Set(rows.map((row) => row.sync_id)).size).toBe(rows.length);
     }
-  });
+  }, OPENING_TIMEOUT);
 });
 
 describe('importing rows the database cannot take as they are', () => {

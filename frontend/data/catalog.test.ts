@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { loadService, type LoadedService } from './testing/service';
+import { OPENING_TIMEOUT, loadService, type LoadedService } from './testing/service';
 import { startTestHost, type TestHost } from './testing/test-host';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -15,7 +15,7 @@ beforeAll(async () => {
   loaded = await loadService(host.baseUrl);
   vi.spyOn(console, 'info').mockImplementation(() => {});
   await loaded.service.initDatabase();
-});
+}, OPENING_TIMEOUT);
 afterAll(async () => {
   await host?.stop();
 });

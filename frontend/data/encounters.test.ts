@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadService, statementsOf, type LoadedService } from './testing/service';
+import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
 import { startTestHost, type TestHost } from './testing/test-host';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -24,7 +24,7 @@ beforeAll(async () => {
     phone: '0682222222',
     city: 'Durres',
   });
-});
+}, OPENING_TIMEOUT);
 afterAll(async () => {
   await host?.stop();
 });

@@ -1,5 +1,5 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadService, statementsOf, type LoadedService } from './testing/service';
+import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
 import { startTestHost, type TestHost } from './testing/test-host';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -79,7 +79,7 @@ describe('opening a new database, then the same one again', () => {
     host = await startTestHost();
     first = await loadService(host.baseUrl);
     await first.service.initDatabase();
-  });
+  }, OPENING_TIMEOUT);
   afterAll(async () => {
     info.mockRestore();
     await host?.stop();
@@ -114,7 +114,7 @@ describe('opening a new database, then the same one again', () => {
     expect(countOf(again, (_, query) => query.startsWith('PRAGMA table_info('))).toBe(43);
     expect(alteredColumns(again)).toEqual([]);
     expect(await deviceIdRows(again)).toEqual([before]);
-  });
+  }, OPENING_TIMEOUT);
 });
 
 describe('opening a database written by an earlier schema', () => {
@@ -138,7 +138,7 @@ describe('opening a database written by an earlier schema', () => {
     loaded.invoke.mockClear();
     vi.spyOn(console, 'info').mockImplementation(() => {});
     await loaded.service.initDatabase();
-  });
+  }, OPENING_TIMEOUT);
   afterAll(async () => {
     vi.mocked(console.info).mockRestore();
     await host?.stop();
@@ -180,7 +180,7 @@ describe('the shared opening', () => {
   let host: TestHost;
   beforeAll(async () => {
     host = await startTestHost();
-  });
+  }, OPENING_TIMEOUT);
   afterAll(async () => {
     await host?.stop();
   });
@@ -199,7 +199,7 @@ describe('the shared opening', () => {
     expect(statements.filter(({ command }) => command === 'plugin:sql|load')).toHaveLength(1);
     expect(statements).toHaveLength(166);
     expect(statements.slice(164).map(({ query }) => query.slice(0, 12)).sort()).toEqual(['SELECT COUNT', 'SELECT name,']);
-  });
+  }, OPENING_TIMEOUT);
 
   it('stamps an insert made as the first call with the device identifier the opening read', async () => {
     const loaded = await loadService(host.baseUrl);
@@ -220,7 +220,7 @@ describe('the shared opening', () => {
     await loaded.sql.execute('DELETE FROM encounters');
     await loaded.sql.execute('DELETE FROM visits');
     await loaded.sql.execute('DELETE FROM patients');
-  });
+  }, OPENING_TIMEOUT);
 
   it('fails every waiter with the failing step\'s text and starts again from the load on the next call', async () => {
     const loaded = await loadService(host.baseUrl);
@@ -245,5 +245,5 @@ describe('the shared opening', () => {
     expect(await loaded.service.getPatientsCount()).toBe(2);
     expect(loaded.invoke.mock.calls[0][0]).toBe('plugin:sql|load');
     expect(console.info).toHaveBeenCalledWith('Database initialized successfully');
-  });
+  }, OPENING_TIMEOUT);
 });

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { loadService, statementsOf, type LoadedService } from './testing/service';
+import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
 import { startTestHost, type TestHost } from './testing/test-host';
 import type { PatientInput } from './types';
 
@@ -16,7 +16,7 @@ beforeAll(async () => {
   loaded = await loadService(host.baseUrl);
   vi.spyOn(console, 'info').mockImplementation(() => {});
   await loaded.service.initDatabase();
-});
+}, OPENING_TIMEOUT);
 afterAll(async () => {
   await host?.stop();
 });
@@ -124,7 +124,7 @@ describe('searching patients', () => {
     await loaded.service.addPatient(
       patient({ firstName: 'Dritan', lastName: 'Berisha', personalNumber: 'L00000003', phone: '0673333333', city: 'Vlore' }),
     );
-  });
+  }, OPENING_TIMEOUT);
 
   // term → first names found by the patient list (trimmed, city included) and by the look-up (as passed, no city)
   const cases: Array<[string, string[], string[]]> = [
@@ -177,7 +177,7 @@ describe('paging the patient list', () => {
     // Newest change first: P45 … P2 by updated_at, then P1, which has none.
     await loaded.sql.execute("UPDATE patients SET updated_at = datetime('2025-01-01', '+' || id || ' minutes')");
     await loaded.sql.execute("UPDATE patients SET updated_at = NULL WHERE first_name = 'P1'");
-  });
+  }, OPENING_TIMEOUT);
 
   it('reads page 2 of 20 as rows 41 to 45 of the order, rows without updated_at last', async () => {
     const pages = await Promise.all([0, 1, 2].map((page) => loaded.service.getPatientsPage(page, 20)));

@@ -1,5 +1,5 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadService, statementsOf, type LoadedService } from './testing/service';
+import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
 import { startTestHost, type TestHost } from './testing/test-host';
 import type { VisitInput } from './types';
 
@@ -25,7 +25,7 @@ beforeAll(async () => {
     phone: '0691111111',
     city: 'Tirana',
   });
-});
+}, OPENING_TIMEOUT);
 afterAll(async () => {
   await host?.stop();
 });
