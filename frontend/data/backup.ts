@@ -1,5 +1,5 @@
-import { query, run } from './database';
 import type { SqlValue } from '../bridge/sql';
+import { query, run } from './database';
 import type { BackupFile, BackupRow, CancelToken, ImportProgress, ImportResult } from './types';
 
 export const BACKUP_FORMAT_VERSION = '1.0';

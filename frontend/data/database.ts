@@ -1,5 +1,5 @@
-import { openAndPrepare } from './opening';
 import { execute, select, type QueryResult, type SqlValue } from '../bridge/sql';
+import { openAndPrepare } from './opening';
 
 // Module state for the life of the page: the handle once open, the one opening
 // in flight, and the device identifier the opening read or created.

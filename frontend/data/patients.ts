@@ -1,5 +1,5 @@
-import { openedDeviceId, query, run } from './database';
 import type { SqlValue } from '../bridge/sql';
+import { openedDeviceId, query, run } from './database';
 import type { Patient, PatientInput, PatientMatch, PatientRow } from './types';
 import { containsPattern, textOrNull } from './values';
 
