@@ -50,12 +50,12 @@ TEST(Config, UpdaterSectionHoldsTheEndpointAndAMinisignKey) {
   const auto& updater = config.plugins.at("updater");
   EXPECT_EQ(updater.at("endpoints"), nlohmann::json::array({std::string(context::build::kUpdateEndpoint)}));
   EXPECT_EQ(updater.at("windows"), (nlohmann::json{{"installMode", "passive"}}));
-#ifndef DORVEL_PRODUCTION_BUILD
-  // A plain build never points anywhere but a refused port on loopback.
-  EXPECT_EQ(context::build::kUpdateEndpoint,
-            "https://127.0.0.1:9/storage/v1/object/public/updates/latest.json");
-  EXPECT_EQ(context::build::kAnalyticsHost, "https://127.0.0.1:9");
-#endif
+  if (!context::build::kProduction) {
+    // A plain build never points anywhere but a refused port on loopback.
+    EXPECT_EQ(context::build::kUpdateEndpoint,
+              "https://127.0.0.1:9/storage/v1/object/public/updates/latest.json");
+    EXPECT_EQ(context::build::kAnalyticsHost, "https://127.0.0.1:9");
+  }
   EXPECT_EQ(context::build::kAnalyticsKey, "A-EU-7762053981");
 
   // Two newline-terminated lines: a comment, then "Ed" + key id + 32-byte public key.
