@@ -37,7 +37,8 @@ using Reply = std::function<void(IpcResponse)>;
 struct Caller {
   std::string window_label;
   std::string webview_label;
-  bool local = false;  // the page is on the application's own origin
+  bool local = false;      // the page is on the application's own origin
+  bool top_frame = false;  // the call comes from the page itself, not from a frame inside it
 };
 
 }  // namespace dorvel::bridge
