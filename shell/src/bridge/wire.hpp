@@ -2,6 +2,7 @@
 // The one HTTP-shaped protocol between the page and the shell, shared by every transport.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ struct IpcResponse {
     return {400, "text/plain; charset=utf-8", std::move(text)};
   }
 };
+
+// The command of a request path "/__ipc/<percent-encoded command>"; nullopt for any other path or
+// a malformed escape.
+std::optional<std::string> command_from_path(std::string_view path);
+std::optional<std::string> percent_decode(std::string_view text);
 
 // Called exactly once per call, from any thread.
 using Reply = std::function<void(IpcResponse)>;
