@@ -13,6 +13,7 @@
 #include "bridge/router.hpp"
 #include "channel_streams.hpp"
 #include "context/app_context.hpp"
+#include "context/build_settings.hpp"
 #include "context/capability.hpp"
 #include "core/core_groups.hpp"
 #include "ipc_route.hpp"
@@ -27,7 +28,6 @@ using namespace dorvel;
 
 namespace {
 
-constexpr const char* kAnalyticsKey = "A-EU-7762053981";
 // Command handlers wait on their answer, and every open channel stream holds a thread.
 constexpr std::size_t kHttpThreads = 64;
 constexpr std::size_t kShellRuntimeThreads = 16;
@@ -55,6 +55,20 @@ fs::path fresh_temp_dir() {
   return pattern;
 }
 
+// The plug-in sections the compiled configuration gives the application.
+context::Config host_config() {
+  context::Config config;
+  config.plugins = {{"updater",
+                     {{"pubkey", std::string(context::build::kUpdatePubkey)},
+                      {"endpoints", {std::string(context::build::kUpdateEndpoint)}}}}};
+  return config;
+}
+
+nlohmann::json plugin_section(const context::Config& config, std::string_view name) {
+  if (!config.plugins.is_object()) return nullptr;
+  return config.plugins.value(std::string(name), nlohmann::json());
+}
+
 // SIGINT and SIGTERM stop the server; the exit hooks then run as on a normal quit.
 std::thread stop_on_signal(httplib::Server& server, sigset_t signals) {
   return std::thread([&server, signals] {
@@ -76,10 +90,11 @@ int run(const test_host::Options& options) {
   fs::create_directories(temp_dir);
 
   context::AppContext app;
+  app.config = host_config();
   app.assets = &context::embedded_assets();
   app.command_check = context::build_command_check();
 
-  auto handlers = plugins::make_plugins(kAnalyticsKey);
+  auto handlers = plugins::make_plugins(std::string(context::build::kAnalyticsKey));
   for (auto& group : core::make_core_groups()) handlers.push_back(std::move(group));
   auto run_exit_hooks = [&handlers] {
     for (auto& handler : handlers) handler->on_exit();
@@ -102,7 +117,7 @@ int run(const test_host::Options& options) {
                                   page_scripts,
                                   app_control,
                                   hub};
-  for (auto& handler : handlers) handler->setup(app.config.plugins.value(handler->name(), nlohmann::json()), services);
+  for (auto& handler : handlers) handler->setup(plugin_section(app.config, handler->name()), services);
 
   std::vector<plugins::Plugin*> routed;
   for (auto& handler : handlers) routed.push_back(handler.get());
