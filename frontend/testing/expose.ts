@@ -1,6 +1,9 @@
+// Test builds only: browser tests and benchmarks reach the client through window.__dorvel.
+import { Channel } from '../bridge/channel';
+import { invoke } from '../bridge/invoke';
+import * as sql from '../bridge/sql';
 import * as data from '../data';
 
-// Test builds only: browser tests and benchmarks reach the client through window.__dorvel.
 export function exposeForTests(): void {
-  (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = { data };
+  (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = { invoke, Channel, sql, data };
 }
