@@ -14,7 +14,8 @@ type KeyUse = { key: string; isPrefix: boolean };
 const keyPatterns = [
   /\bt\(\s*(['"`])((?:(?!\1)[^\\\n])+)\1/g,
   /\bi18nKey=\{?\s*(['"`])((?:(?!\1)[^\\\n])+)\1/g,
-  /\b\w*Key\s*:\s*(['"`])((?:(?!\1)[^\\\n])+)\1/g,
+  // Only dotted values: a field such as settingKey: 'clinic_name' names no text.
+  /\b\w*Key\s*:\s*(['"`])([A-Za-z]\w*(?:\.\w*)+(?:\$\{[^}]*\})?)\1/g,
   new RegExp(`(['"\`])((?:${namespaces})(?:\\.[a-z][A-Za-z0-9]*)+\\.?(?:\\$\\{[^}]*\\})?)\\1`, 'g'),
 ];
 
@@ -59,7 +60,7 @@ describe('keysInSource', () => {
     const source = [
       "const title = t('patientList.title');",
       'const row = i18n.t("home.newVisit.title", { count });',
-      "const section = { labelKey: 'encounter.soap.plan', pdfLabel: 'Plani' };",
+      "const section = { labelKey: 'encounter.soap.plan', pdfLabel: 'Plani', settingKey: 'clinic_name' };",
       'const badge = t(`scheduleVisit.status.${visit.status}`);',
       "const gender = t('patientRegistration.fields.' + patient.gender);",
       "const cards = ['home.about.title'];",
@@ -77,7 +78,9 @@ describe('keysInSource', () => {
         { key: 'nav.home', isPrefix: false },
       ]),
     );
-    expect(keysInSource(source).map((use) => use.key)).not.toContain('visit-2025-03-05.pdf');
+    const found = keysInSource(source).map((use) => use.key);
+    expect(found).not.toContain('visit-2025-03-05.pdf');
+    expect(found).not.toContain('clinic_name');
   });
 
   it('reports a key or a key start that a table lacks', () => {
