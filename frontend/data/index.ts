@@ -1,0 +1,1 @@
+export declare function getSetting(key: string): Promise<string | null>;
