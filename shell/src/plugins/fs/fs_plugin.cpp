@@ -1,8 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plugins/fs/file_writer.hpp"
-#include "plugins/fs/write_destination.hpp"
-#include "plugins/fs/write_target.hpp"
+#include "plugins/fs/write_check.hpp"
 #include "plugins/registry.hpp"
 #include "plugins/scope_patterns.hpp"
 #include "plugins/shell_services.hpp"
@@ -58,21 +57,10 @@ class FsPlugin final : public Plugin {
 
  private:
   void write_file(bridge::Invocation& call) const {
-    auto header = call.header("path");
-    if (!header) return call.reject("missing file path");
-    auto decoded = fs::decode_write_target(*header);
-    if (!decoded.target) return call.reject(decoded.error);
-    const auto& target = *decoded.target;
-
-    auto scope = scope_patterns(call.scopes(), "path");
-    auto dest = fs::write_destination(target.path);
-    const auto& checked = dest.error ? target.path : dest.path;
-    if (!path_admitted(scope, checked.string(), variables_)) return call.reject("forbidden path: " + target.shown);
-    if (dest.error)
-      return call.reject("failed to open file at path: " + target.shown + " with error: " + dest.error.message());
-
-    auto failure = fs::write_whole_file(dest.path, call.body(), read_options(call.header("options")));
-    if (failure) return call.reject(failure_text(*failure, target.shown));
+    auto checked = fs::check_write(call.header("path"), scope_patterns(call.scopes(), "path"), variables_);
+    if (!checked.destination) return call.reject(checked.error);
+    auto failure = fs::write_whole_file(*checked.destination, call.body(), read_options(call.header("options")));
+    if (failure) return call.reject(failure_text(*failure, checked.shown));
     call.resolve(nullptr);
   }
 
