@@ -40,12 +40,16 @@ struct TestPki {
   }
 
   // One per test process; removed when it ends.
-  static const TestPki& shared() {
-    static const Owner owner{make("Dorvel Test CA")};
-    return owner.pki;
-  }
+  static const TestPki& shared();
 
  private:
+  static void run(const std::string& command) {
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+      throw std::runtime_error("failed: " + command);
+  }
+};
+
+inline const TestPki& TestPki::shared() {
   struct Owner {
     TestPki pki;
     ~Owner() {
@@ -53,12 +57,9 @@ struct TestPki {
       std::filesystem::remove_all(pki.dir, ignored);
     }
   };
-
-  static void run(const std::string& command) {
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-      throw std::runtime_error("failed: " + command);
-  }
-};
+  static const Owner owner{make("Dorvel Test CA")};
+  return owner.pki;
+}
 
 // Register handlers on server(), then start(); stops and joins when destroyed.
 class HttpsTestServer {
