@@ -78,8 +78,9 @@ class HttpsTestServer {
   void start() {
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the test HTTPS server could not bind");
-    // The socket listens once bound: connections wait in its backlog until the loop runs.
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() does nothing until the loop runs; this library version has no ready signal.
+    while (!server_->is_running()) std::this_thread::yield();
   }
 
   std::string url(const std::string& path = "") const {
