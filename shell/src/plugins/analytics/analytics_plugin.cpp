@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "context/app_context.hpp"
+#include "context/build_settings.hpp"
 #include "net/https_client.hpp"
 #include "plugins/analytics/event_queue.hpp"
 #include "plugins/analytics/event_sender.hpp"
@@ -27,10 +28,12 @@ class AnalyticsPlugin final : public Plugin {
   Dispatch dispatch() const override { return Dispatch::ordered; }
 
   void setup(const nlohmann::json&, ShellServices& services) override {
-    auto url = events_url(app_key_, options_.host);
+    const std::string host =
+        options_.host.empty() ? std::string(context::build::kAnalyticsHost) : options_.host;
+    auto url = events_url(app_key_, host);
     if (!url) return;  // a key of another form: nothing is sent
     if (!net::url_allowed(*url, true))
-      throw std::runtime_error("aptabase: the analytics host must use https: " + options_.host);
+      throw std::runtime_error("aptabase: the analytics host must use https: " + host);
     queue_ = std::make_shared<EventQueue>(system_props(services.context.package.version.to_string()));
     sender_ = std::make_shared<EventSender>(services.startup_runtime, *url, app_key_, options_, queue_);
     sender_->start();
