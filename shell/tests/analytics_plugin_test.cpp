@@ -35,18 +35,19 @@ struct EventService {
   HttpsTestServer https;
 
   EventService() {
-    https.server().Post("/api/v0/events", [this](const httplib::Request& req, httplib::Response& res) {
-      std::unique_lock lock(mutex);
-      batches.push_back({req.get_header_value("App-Key"), req.get_header_value("Content-Type"),
-                         json::parse(req.body)});
-      received.notify_all();
-      released.wait(lock, [this] { return !hang; });
-      res.status = 200;
-      if (!statuses.empty()) {
-        res.status = statuses.front();
-        statuses.pop_front();
-      }
-    });
+    https.server().Post(
+        "/api/v0/events", [this](const httplib::Request& req, httplib::Response& res) {
+          std::unique_lock lock(mutex);
+          batches.push_back({req.get_header_value("App-Key"), req.get_header_value("Content-Type"),
+                             json::parse(req.body)});
+          received.notify_all();
+          released.wait(lock, [this] { return !hang; });
+          res.status = 200;
+          if (!statuses.empty()) {
+            res.status = statuses.front();
+            statuses.pop_front();
+          }
+        });
     https.start();
   }
   ~EventService() { release(); }
@@ -86,7 +87,8 @@ class AnalyticsPlugin : public ::testing::Test {
     runner_.join();
   }
 
-  dorvel::plugins::Plugin& start(dorvel::plugins::AnalyticsOptions options, const std::string& key = kKey) {
+  dorvel::plugins::Plugin& start(dorvel::plugins::AnalyticsOptions options,
+                                 const std::string& key = kKey) {
     if (options.host.empty()) options.host = service_.https.url();
     options.ca_file = TestPki::shared().ca_file;
     plugin_ = dorvel::plugins::make_analytics_plugin(key, options);
@@ -189,7 +191,9 @@ TEST_F(AnalyticsPlugin, AnswersAtOnceAndExitsInTimeWhenTheServiceIsAway) {
 TEST_F(AnalyticsPlugin, ChecksItsArguments) {
   start({.interval = 1h});
   auto answer = shell_.call(*plugin_, "track_event", {{"props", json::object()}});
-  EXPECT_EQ(answer.value.get<std::string>().rfind("invalid args `name` for command `track_event`: ", 0), 0u);
+  EXPECT_EQ(
+      answer.value.get<std::string>().rfind("invalid args `name` for command `track_event`: ", 0),
+      0u);
   answer = shell_.call(*plugin_, "track_event", {{"name", "x"}, {"props", "text"}});
   EXPECT_EQ(answer.value, "invalid args `props` for command `track_event`: expected an object");
   EXPECT_EQ(shell_.call(*plugin_, "track_event", {{"name", "no props"}}).value, nullptr);

@@ -29,7 +29,8 @@ TEST(EventQueue, StampsEachEvent) {
 TEST(EventQueue, StartsANewSessionAfterAnHourWithoutEvents) {
   EventQueue queue(json::object());
   // Events every 50 minutes keep one session for hours; a gap of more than an hour ends it.
-  const std::vector<EventQueue::Clock::duration> times = {0min, 50min, 100min, 150min, 211min, 212min};
+  const std::vector<EventQueue::Clock::duration> times = {0min,   50min,  100min,
+                                                          150min, 211min, 212min};
   for (auto offset : times) queue.push("e", nullptr, kStart + offset);
   auto batch = queue.take(25);
   std::vector<std::string> sessions;

@@ -99,11 +99,14 @@ TEST_F(FolderInstaller, RefusesAnUnsafeArchiveBeforeAnythingMoves) {
       {"a hard link out", {top, safe, {TarEntry::hardlink, "dorvel/link", "../evil"}}},
       // Each link alone stays inside; through one another they would climb out.
       {"links chained out",
-       {top, {TarEntry::symlink, "dorvel/up", ".."}, {TarEntry::symlink, "dorvel/up/up2", ".."},
+       {top,
+        {TarEntry::symlink, "dorvel/up", ".."},
+        {TarEntry::symlink, "dorvel/up/up2", ".."},
         {TarEntry::file, "dorvel/up/up2/evil", "x"}}},
   };
   for (const auto& [what, entries] : cases) {
-    EXPECT_THROW(install_update(tar_gz(entries), install_, *make_rename_mover()), InstallError) << what;
+    EXPECT_THROW(install_update(tar_gz(entries), install_, *make_rename_mover()), InstallError)
+        << what;
     expect_untouched();
     EXPECT_FALSE(fs::exists(outer_ / "evil")) << what;
   }
@@ -138,7 +141,9 @@ TEST_F(FolderInstaller, KeepsTheOldAppWhenItCannotBeMovedBack) {
     ADD_FAILURE() << "the install went through";
   } catch (const InstallError& e) {
     const std::string text = e.what();
-    ASSERT_EQ(text.rfind("Failed to move the new app into place; the installed version is kept in ", 0), 0u);
+    ASSERT_EQ(
+        text.rfind("Failed to move the new app into place; the installed version is kept in ", 0),
+        0u);
     const fs::path kept = text.substr(text.rfind(' ') + 1);
     EXPECT_EQ(read_file(kept / "dorvel" / "dorvel"), "old");
   }

@@ -56,20 +56,24 @@ TEST(Minisign, VerifiesOnlyAnIntactSignatureByTheKey) {
   } cases[] = {
       {"prehashed", kData, prehashed, true},
       {"legacy", kData, legacy, true},
-      {"CRLF line ends", kData, [&] {
+      {"CRLF line ends", kData,
+       [&] {
          std::string crlf;
          for (char c : prehashed) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
          return crlf;
-       }(), true},
+       }(),
+       true},
       {"other bytes, prehashed", kData + "!", prehashed, false},
       {"other bytes, legacy", kData + "!", legacy, false},
       {"another key's signature (key id differs)", kData, other.signature_file(kData), false},
       {"tampered trusted comment", kData,
-       replace_line(prehashed, 2, "trusted comment: timestamp:1765870000\tfile:other.tar.gz"), false},
+       replace_line(prehashed, 2, "trusted comment: timestamp:1765870000\tfile:other.tar.gz"),
+       false},
       {"tampered global signature", kData, replace_line(prehashed, 3, flip(line_of(prehashed, 3))),
        false},
       {"tampered signature", kData, replace_line(prehashed, 1, flip(line_of(prehashed, 1))), false},
-      {"no trusted comment", kData, line_of(prehashed, 0) + "\n" + line_of(prehashed, 1) + "\n", false},
+      {"no trusted comment", kData, line_of(prehashed, 0) + "\n" + line_of(prehashed, 1) + "\n",
+       false},
       {"empty", kData, "", false},
   };
   for (const auto& c : cases)
@@ -89,7 +93,8 @@ TEST(Minisign, RefusesAMalformedPublicKey) {
   const std::string key_line = line_of(decoded, 1);
 
   EXPECT_TRUE(parse_public_key(good));
-  EXPECT_TRUE(parse_public_key(base64("untrusted comment: a longer comment than usual\n" + key_line + "\n")));
+  EXPECT_TRUE(parse_public_key(
+      base64("untrusted comment: a longer comment than usual\n" + key_line + "\n")));
   for (const std::string& bad :
        {std::string(""), std::string("@@@"), base64(comment + "\n"),
         base64(comment + "\n" + key_line.substr(0, 40) + "\n"),

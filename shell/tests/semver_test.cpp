@@ -27,10 +27,11 @@ TEST(SemVer, RefusesWhatIsNotAVersion) {
 
 TEST(SemVer, OrdersByPrecedence) {
   // Each version ranks below the next.
-  const std::vector<const char*> ascending = {
-      "1.0.0-alpha",      "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta",  "1.0.0-beta.2",
-      "1.0.0-beta.11",    "1.0.0-rc.1",    "1.0.0",            "1.0.1",       "1.8.2-rc.1",
-      "1.8.2",            "1.8.3-0",       "1.8.10",           "1.10.0",      "2.0.0"};
+  const std::vector<const char*> ascending = {"1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta",
+                                              "1.0.0-beta",  "1.0.0-beta.2",  "1.0.0-beta.11",
+                                              "1.0.0-rc.1",  "1.0.0",         "1.0.1",
+                                              "1.8.2-rc.1",  "1.8.2",         "1.8.3-0",
+                                              "1.8.10",      "1.10.0",        "2.0.0"};
   for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
     auto lower = *SemVer::parse(ascending[i]);
     auto higher = *SemVer::parse(ascending[i + 1]);

@@ -12,13 +12,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using dorvel::testing::HttpsTestServer;
 using dorvel::testing::MinisignKey;
 using dorvel::testing::read_file;
 using dorvel::testing::tar_gz;
 using dorvel::testing::TarEntry;
 using dorvel::testing::TestPki;
+using nlohmann::json;
 
 constexpr const char* kNoManifest = "Could not fetch a valid release JSON from the remote";
 
@@ -67,14 +67,15 @@ struct UpdateServer {
         res.set_content(*bytes, "application/gzip");
         break;
       case Body::chunked:
-        res.set_chunked_content_provider("application/gzip", [bytes](size_t offset, httplib::DataSink& sink) {
-          if (offset < bytes->size()) {
-            sink.write(bytes->data() + offset, std::min<size_t>(100, bytes->size() - offset));
-          } else {
-            sink.done();
-          }
-          return true;
-        });
+        res.set_chunked_content_provider(
+            "application/gzip", [bytes](size_t offset, httplib::DataSink& sink) {
+              if (offset < bytes->size()) {
+                sink.write(bytes->data() + offset, std::min<size_t>(100, bytes->size() - offset));
+              } else {
+                sink.done();
+              }
+              return true;
+            });
         break;
       case Body::cut_short:
         res.set_content_provider(bytes->size(), "application/gzip",
@@ -113,16 +114,20 @@ class UpdaterPlugin : public ::testing::Test {
     install_ = root_ / "dorvel";
     fs::create_directories(install_);
     std::ofstream(install_ / "dorvel") << "old";
-    new_app_ = tar_gz({{TarEntry::folder, "dorvel/"}, {TarEntry::file, "dorvel/dorvel", std::string(40000, 'n')}});
+    new_app_ = tar_gz({{TarEntry::folder, "dorvel/"},
+                       {TarEntry::file, "dorvel/dorvel", std::string(40000, 'n')}});
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  std::unique_ptr<dorvel::plugins::Plugin> plugin(std::vector<std::string> endpoints,
-                                                  std::shared_ptr<dorvel::plugins::updater::FolderMover> mover = nullptr) {
+  std::unique_ptr<dorvel::plugins::Plugin> plugin(
+      std::vector<std::string> endpoints,
+      std::shared_ptr<dorvel::plugins::updater::FolderMover> mover = nullptr) {
     auto updater = dorvel::plugins::make_updater_plugin(
         {.ca_file = TestPki::shared().ca_file, .install_dir = install_, .mover = std::move(mover)});
     auto services = shell_.services();
-    updater->setup({{"endpoints", endpoints}, {"pubkey", key_.pubkey()}, {"windows", {{"installMode", "passive"}}}},
+    updater->setup({{"endpoints", endpoints},
+                    {"pubkey", key_.pubkey()},
+                    {"windows", {{"installMode", "passive"}}}},
                    services);
     return updater;
   }
@@ -134,15 +139,18 @@ class UpdaterPlugin : public ::testing::Test {
   // Publishes `archive` with `signature` as version 1.9.0 and checks; returns the pending rid.
   json offer(dorvel::plugins::Plugin& updater, const std::string& signature) {
     server_.archive = new_app_;
-    server_.set("latest.json", 200,
-                manifest("1.9.0", {{"url", server_.https.url("/update.tar.gz")}, {"signature", signature}}).dump());
+    server_.set(
+        "latest.json", 200,
+        manifest("1.9.0", {{"url", server_.https.url("/update.tar.gz")}, {"signature", signature}})
+            .dump());
     auto answer = check(updater);
     EXPECT_TRUE(answer.ok) << answer.value;
     return answer.value.value("rid", json());
   }
 
   dorvel::testing::Answer install(dorvel::plugins::Plugin& updater, const json& rid) {
-    return shell_.call(updater, "download_and_install", {{"rid", rid}, {"onEvent", "__DORVEL_CHANNEL__:7"}});
+    return shell_.call(updater, "download_and_install",
+                       {{"rid", rid}, {"onEvent", "__DORVEL_CHANNEL__:7"}});
   }
 
   std::vector<std::string> events() const {
@@ -154,7 +162,8 @@ class UpdaterPlugin : public ::testing::Test {
   void expect_started_progress_finished(std::size_t size, const json& announced) {
     auto messages = shell_.sink->messages();
     ASSERT_GE(messages.size(), 3u);
-    EXPECT_EQ(messages.front(), json({{"event", "Started"}, {"data", {{"contentLength", announced}}}}));
+    EXPECT_EQ(messages.front(),
+              json({{"event", "Started"}, {"data", {{"contentLength", announced}}}}));
     std::size_t total = 0;
     for (std::size_t i = 1; i + 1 < messages.size(); ++i) {
       EXPECT_EQ(messages[i]["event"], "Progress");
@@ -204,7 +213,9 @@ TEST_F(UpdaterPlugin, OffersANewerVersionWithItsRecord) {
   EXPECT_EQ(answer.value["rawJson"], published);
 
   for (const char* version : {"1.8.3-rc.1", "1.8.10", "2.0.0"}) {
-    server_.set("latest.json", 200, json({{"version", version}, {"url", "https://127.0.0.1/u"}, {"signature", "c2ln"}}).dump());
+    server_.set(
+        "latest.json", 200,
+        json({{"version", version}, {"url", "https://127.0.0.1/u"}, {"signature", "c2ln"}}).dump());
     auto offered = check(*updater);
     ASSERT_TRUE(offered.ok) << version;
     EXPECT_EQ(offered.value["version"], version);
@@ -214,24 +225,28 @@ TEST_F(UpdaterPlugin, OffersANewerVersionWithItsRecord) {
 }
 
 TEST_F(UpdaterPlugin, FillsThePlaceholdersOfAnEndpoint) {
-  auto updater = plugin({server_.https.url("/m/{{target}}/{{arch}}/{{current_version}}/{{bundle_type}}")});
+  auto updater =
+      plugin({server_.https.url("/m/{{target}}/{{arch}}/{{current_version}}/{{bundle_type}}")});
   EXPECT_EQ(check(*updater).value, kNoManifest);
   EXPECT_EQ(server_.asked, std::vector<std::string>{"/m/linux/x86_64/1.8.2/app"});
 }
 
 TEST_F(UpdaterPlugin, SkipsEndpointsWithoutAReadableManifest) {
   UpdateServer untrusted(TestPki::make("Another CA"));
-  untrusted.set("latest.json", 200, manifest("2.0.0", {{"url", "https://127.0.0.1/u"}, {"signature", "c2ln"}}).dump());
+  untrusted.set("latest.json", 200,
+                manifest("2.0.0", {{"url", "https://127.0.0.1/u"}, {"signature", "c2ln"}}).dump());
   server_.set("error", 500, "{}");
   server_.set("garbage", 200, "<html>not json</html>");
   server_.set("no-version", 200, R"({"platforms": {}})");
-  server_.set("bad-version", 200, R"({"version": "1.9", "url": "https://127.0.0.1/u", "signature": "c2ln"})");
+  server_.set("bad-version", 200,
+              R"({"version": "1.9", "url": "https://127.0.0.1/u", "signature": "c2ln"})");
   server_.set("no-download", 200, R"({"version": "1.9.0"})");
-  server_.set("good", 200, manifest("1.9.0", {{"url", "https://127.0.0.1/u"}, {"signature", "c2ln"}}).dump());
-  const std::vector<std::string> unreadable = {untrusted.url("latest.json"), server_.url("missing"),
-                                               server_.url("error"),        server_.url("garbage"),
-                                               server_.url("no-version"),   server_.url("bad-version"),
-                                               server_.url("no-download")};
+  server_.set("good", 200,
+              manifest("1.9.0", {{"url", "https://127.0.0.1/u"}, {"signature", "c2ln"}}).dump());
+  const std::vector<std::string> unreadable = {
+      untrusted.url("latest.json"), server_.url("missing"),    server_.url("error"),
+      server_.url("garbage"),       server_.url("no-version"), server_.url("bad-version"),
+      server_.url("no-download")};
 
   auto answer = check(*plugin(unreadable));
   EXPECT_FALSE(answer.ok);
@@ -246,8 +261,11 @@ TEST_F(UpdaterPlugin, SkipsEndpointsWithoutAReadableManifest) {
 }
 
 TEST_F(UpdaterPlugin, FailsWhenTheManifestHasNoDownloadForThisPlatform) {
-  server_.set("latest.json", 200,
-              json({{"version", "1.9.0"}, {"platforms", {{"darwin-x86_64", {{"url", "https://x/u"}, {"signature", "c2ln"}}}}}}).dump());
+  server_.set(
+      "latest.json", 200,
+      json({{"version", "1.9.0"},
+            {"platforms", {{"darwin-x86_64", {{"url", "https://x/u"}, {"signature", "c2ln"}}}}}})
+          .dump());
   auto answer = check(*plugin({server_.url("latest.json")}));
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.value, "the platform linux-x86_64 was not found in the release JSON");
@@ -261,15 +279,29 @@ TEST_F(UpdaterPlugin, SetupRefusesAnInsecureEndpointOrABadKey) {
     json section;
     bool accepted;
   } cases[] = {
-      {"https", {{"endpoints", {"https://updates.example/latest.json"}}, {"pubkey", good_key}}, true},
-      {"HTTPS in capitals", {{"endpoints", {"HTTPS://updates.example/latest.json"}}, {"pubkey", good_key}}, true},
-      {"plain http", {{"endpoints", {"http://updates.example/latest.json"}}, {"pubkey", good_key}}, false},
-      {"plain http on loopback", {{"endpoints", {"http://127.0.0.1:9/latest.json"}}, {"pubkey", good_key}}, false},
-      {"one of two plain http", {{"endpoints", {"https://a.example/x", "http://b.example/x"}}, {"pubkey", good_key}}, false},
+      {"https",
+       {{"endpoints", {"https://updates.example/latest.json"}}, {"pubkey", good_key}},
+       true},
+      {"HTTPS in capitals",
+       {{"endpoints", {"HTTPS://updates.example/latest.json"}}, {"pubkey", good_key}},
+       true},
+      {"plain http",
+       {{"endpoints", {"http://updates.example/latest.json"}}, {"pubkey", good_key}},
+       false},
+      {"plain http on loopback",
+       {{"endpoints", {"http://127.0.0.1:9/latest.json"}}, {"pubkey", good_key}},
+       false},
+      {"one of two plain http",
+       {{"endpoints", {"https://a.example/x", "http://b.example/x"}}, {"pubkey", good_key}},
+       false},
       {"not a URL", {{"endpoints", {"latest.json"}}, {"pubkey", good_key}}, false},
       {"no key", {{"endpoints", {"https://updates.example/latest.json"}}}, false},
-      {"empty key", {{"endpoints", {"https://updates.example/latest.json"}}, {"pubkey", ""}}, false},
-      {"malformed key", {{"endpoints", {"https://updates.example/latest.json"}}, {"pubkey", "c2VjcmV0"}}, false},
+      {"empty key",
+       {{"endpoints", {"https://updates.example/latest.json"}}, {"pubkey", ""}},
+       false},
+      {"malformed key",
+       {{"endpoints", {"https://updates.example/latest.json"}}, {"pubkey", "c2VjcmV0"}},
+       false},
       {"no section", nullptr, false},
   };
   for (const auto& c : cases) {

@@ -21,7 +21,7 @@ struct Request {
   std::string url;
   std::vector<std::string> headers;  // "Name: value"
   std::optional<std::string> post_body;
-  std::string ca_file;                      // trusted instead of the system's store when set
+  std::string ca_file;                       // trusted instead of the system's store when set
   std::chrono::milliseconds timeout{30000};  // the whole transfer; zero: none
   bool allow_loopback_http = false;          // local test services only
 };

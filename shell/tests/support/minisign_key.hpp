@@ -31,10 +31,12 @@ inline std::string read_file(const std::filesystem::path& path) {
 class MinisignKey {
  public:
   MinisignKey() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dorvel-minisign-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "dorvel-minisign-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
-    run("minisign -G -W -f -p " + (dir_ / "key.pub").string() + " -s " + (dir_ / "key.sec").string());
+    run("minisign -G -W -f -p " + (dir_ / "key.pub").string() + " -s " +
+        (dir_ / "key.sec").string());
   }
   ~MinisignKey() {
     std::error_code ignored;
@@ -47,8 +49,9 @@ class MinisignKey {
   std::string pubkey() const { return base64(read_file(dir_ / "key.pub")); }
 
   // The text of the signature file for `data`: prehashed ("ED") unless legacy ("Ed").
-  std::string signature_file(std::string_view data, bool legacy = false,
-                             const std::string& trusted = "timestamp:1765870000\tfile:update.tar.gz") const {
+  std::string signature_file(
+      std::string_view data, bool legacy = false,
+      const std::string& trusted = "timestamp:1765870000\tfile:update.tar.gz") const {
     const auto file = dir_ / "data";
     std::ofstream(file, std::ios::binary) << data;
     run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + (dir_ / "key.sec").string() +

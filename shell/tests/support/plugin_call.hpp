@@ -67,8 +67,8 @@ struct TestShell {
   TestShell() { context.package.version = *context::SemVer::parse("1.8.2"); }
 
   plugins::ShellServices services(platform::Paths paths = {}) {
-    return {context, startup_runtime, shell_runtime, std::move(paths), launcher, page_scripts,
-            app_control, channels};
+    return {context,  startup_runtime, shell_runtime, std::move(paths),
+            launcher, page_scripts,    app_control,   channels};
   }
 
   // Handles the call as the router would and waits for its answer.

@@ -51,7 +51,8 @@ inline std::string tar_gz(const std::vector<TarEntry>& entries) {
         break;
     }
     archive_write_header(writer, entry);
-    if (item.kind == TarEntry::file) archive_write_data(writer, item.content.data(), item.content.size());
+    if (item.kind == TarEntry::file)
+      archive_write_data(writer, item.content.data(), item.content.size());
     archive_entry_free(entry);
   }
   archive_write_close(writer);

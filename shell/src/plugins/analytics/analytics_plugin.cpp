@@ -34,8 +34,10 @@ class AnalyticsPlugin final : public Plugin {
     if (!url) return;  // a key of another form: nothing is sent
     if (!net::url_allowed(*url, true))
       throw std::runtime_error("aptabase: the analytics host must use https: " + host);
-    queue_ = std::make_shared<EventQueue>(system_props(services.context.package.version.to_string()));
-    sender_ = std::make_shared<EventSender>(services.startup_runtime, *url, app_key_, options_, queue_);
+    queue_ =
+        std::make_shared<EventQueue>(system_props(services.context.package.version.to_string()));
+    sender_ =
+        std::make_shared<EventSender>(services.startup_runtime, *url, app_key_, options_, queue_);
     sender_->start();
   }
 

@@ -38,12 +38,14 @@ nlohmann::json system_props(const std::string& app_version) {
 #else
   constexpr bool kDebug = true;
 #endif
-  return {{"isDebug", kDebug},
-          {"locale", locale_tag()},
-          {"osName", "Linux"},
-          {"osVersion", os_version()},
-          {"appVersion", app_version},
-          {"sdkVersion", kSdkVersion}};
+  nlohmann::json props;
+  props["isDebug"] = kDebug;
+  props["locale"] = locale_tag();
+  props["osName"] = "Linux";
+  props["osVersion"] = os_version();
+  props["appVersion"] = app_version;
+  props["sdkVersion"] = kSdkVersion;
+  return props;
 }
 
 }  // namespace dorvel::plugins::analytics

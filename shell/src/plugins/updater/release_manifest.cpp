@@ -8,7 +8,8 @@ std::optional<Download> download_of(const nlohmann::json& entry) {
   if (!entry.is_object()) return std::nullopt;
   auto url = entry.find("url");
   auto signature = entry.find("signature");
-  if (url == entry.end() || !url->is_string() || signature == entry.end() || !signature->is_string())
+  if (url == entry.end() || !url->is_string() || signature == entry.end() ||
+      !signature->is_string())
     return std::nullopt;
   return Download{url->get<std::string>(), signature->get<std::string>()};
 }
@@ -43,8 +44,8 @@ std::optional<ReleaseManifest> parse_manifest(std::string_view text) {
   if (!parsed || !string_or_absent(json, "notes") || !string_or_absent(json, "pub_date"))
     return std::nullopt;
 
-  ReleaseManifest manifest{*parsed, std::string(published), member_or_null(json, "notes"),
-                           member_or_null(json, "pub_date"), nullptr, std::nullopt, json};
+  ReleaseManifest manifest{*parsed, member_or_null(json, "notes"), member_or_null(json, "pub_date"),
+                           nullptr, std::nullopt, json};
   auto platforms = json.find("platforms");
   if (platforms != json.end() && platforms->is_object()) {
     manifest.platforms = *platforms;

@@ -16,7 +16,6 @@ struct Download {
 
 struct ReleaseManifest {
   context::SemVer version;
-  std::string version_text;  // as published, leading "v"s removed
   nlohmann::json notes;      // string or null
   nlohmann::json pub_date;   // string or null
   nlohmann::json platforms;  // object, or null when one download serves every platform

@@ -78,7 +78,8 @@ void copy_data(archive* reader, archive* writer) {
   int status;
   while ((status = archive_read_data_block(reader, &block, &size, &offset)) == ARCHIVE_OK)
     if (archive_write_data_block(writer, block, size, offset) != ARCHIVE_OK)
-      throw InstallError(std::string("Could not unpack the update: ") + archive_error_string(writer));
+      throw InstallError(std::string("Could not unpack the update: ") +
+                         archive_error_string(writer));
   if (status != ARCHIVE_EOF)
     throw InstallError(std::string("Could not unpack the update: ") + archive_error_string(reader));
 }

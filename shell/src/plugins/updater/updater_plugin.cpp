@@ -172,7 +172,8 @@ class UpdaterPlugin final : public Plugin {
     DownloadReporter reporter(call.channel_arg("onEvent"));
     auto update = pending(rid);
     if (!update) return call.reject("no pending update with rid " + std::to_string(rid));
-    if (install_dir_.empty()) return call.reject("the install folder of the application is unknown");
+    if (install_dir_.empty())
+      return call.reject("the install folder of the application is unknown");
 
     auto request = request_for(update->download.url);
     request.timeout = std::chrono::milliseconds(0);  // large downloads; stalls still end it
@@ -189,6 +190,7 @@ class UpdaterPlugin final : public Plugin {
     if (!verify_signature(reporter.bytes(), update->download.signature, *key_))
       return call.reject("The signature verification failed");
     try {
+      std::lock_guard installing(installing_);  // two installs at once would trade folders
       install_update(reporter.bytes(), install_dir_, *options_.mover);
     } catch (const std::exception& e) {
       return call.reject(e.what());
@@ -206,6 +208,7 @@ class UpdaterPlugin final : public Plugin {
   std::vector<std::string> endpoints_;
   std::optional<PublicKey> key_;
   std::mutex mutex_;
+  std::mutex installing_;
   std::uint64_t next_rid_ = 1;
   std::unordered_map<std::uint64_t, PendingUpdate> pending_;
 };
