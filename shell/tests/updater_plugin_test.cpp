@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "context/config.hpp"
 #include "plugins/registry.hpp"
 #include "support/https_test_server.hpp"
 #include "support/minisign_key.hpp"
@@ -312,6 +313,12 @@ TEST_F(UpdaterPlugin, SetupRefusesAnInsecureEndpointOrABadKey) {
       EXPECT_THROW(updater->setup(c.section, services), std::exception) << c.what;
     }
   }
+}
+
+TEST_F(UpdaterPlugin, SetsUpFromTheApplicationsOwnSection) {
+  auto services = shell_.services();
+  const auto section = dorvel::context::make_config().plugins["updater"];
+  EXPECT_NO_THROW(dorvel::plugins::make_updater_plugin()->setup(section, services));
 }
 
 TEST_F(UpdaterPlugin, DownloadsVerifiesAndInstalls) {
