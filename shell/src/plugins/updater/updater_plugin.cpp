@@ -8,7 +8,7 @@
 #include "plugins/shell_services.hpp"
 #include "plugins/updater/minisign.hpp"
 #include "plugins/updater/release_manifest.hpp"
-#include "plugins/updater/update_archive.hpp"
+#include "plugins/updater/folder_installer.hpp"
 
 namespace dorvel::plugins {
 
