@@ -151,6 +151,7 @@ int run(const test_host::Options& options) {
   kill(getpid(), SIGTERM);  // wakes the watcher when the server ended on its own
   watcher.join();
   run_exit_hooks();
+  if (!options.temp_dir) fs::remove_all(temp_dir);
   return 0;
 }
 
