@@ -109,6 +109,17 @@ int run(const test_host::Options& options) {
   // Bound first: the analytics plug-in may be pointed at this host's own origin.
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
+  // Headers and body go out as separate writes: without this each answer waits for a delayed ACK.
+  server.set_tcp_nodelay(true);
+  // The page makes every call on a few kept-alive connections.
+  server.set_keep_alive_max_count(100000);
+  // Answer uncompressed, as the window does: the library would otherwise brotli-encode every
+  // answer and asset on the fly, which costs milliseconds per call. The request object is the
+  // server's own mutable one, handed over as const.
+  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+    const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   const int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
                                      : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
   if (port < 0) throw std::runtime_error("cannot listen on port " + std::to_string(options.port));
@@ -156,6 +167,7 @@ int run(const test_host::Options& options) {
   kill(getpid(), SIGTERM);  // wakes the watcher when the server ended on its own
   watcher.join();
   run_exit_hooks();
+  if (!options.temp_dir) fs::remove_all(temp_dir);
   return 0;
 }
 
