@@ -1,0 +1,4 @@
+// Signature only: the i18n branch brings the stored-language step.
+export function applyStoredLanguage(): Promise<void> {
+  return Promise.resolve();
+}

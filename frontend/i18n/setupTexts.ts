@@ -1,0 +1,2 @@
+// Signature only: the i18n branch brings the text tables and their set-up.
+export function setupTexts(): void {}
