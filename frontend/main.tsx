@@ -1,11 +1,23 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { FluentProvider } from '@fluentui/react-components';
+import { App } from './app/App';
+import { lightTheme } from './app/theme';
+import { applyStoredLanguage } from './i18n/applyStoredLanguage';
+import { setupTexts } from './i18n/setupTexts';
 import { exposeForTests } from './testing/expose';
+import './global.css';
 
 if (__DORVEL_TEST_BUILD__) exposeForTests();
 
+setupTexts();
+// Not awaited: the first drawing goes ahead in Albanian and switches when the stored language arrives.
+void applyStoredLanguage();
+
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <main>Dorvel</main>
+    <FluentProvider theme={lightTheme}>
+      <App />
+    </FluentProvider>
   </StrictMode>,
 );
