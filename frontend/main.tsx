@@ -4,15 +4,14 @@ import { FluentProvider } from '@fluentui/react-components';
 import { App } from './app/App';
 import { lightTheme } from './app/theme';
 import { applyStoredLanguage } from './i18n/applyStoredLanguage';
-import { setupTexts } from './i18n/setupTexts';
+import './i18n/setup';
 import { exposeForTests } from './testing/expose';
 import './global.css';
 
 if (__DORVEL_TEST_BUILD__) exposeForTests();
 
-setupTexts();
-// Not awaited: the first drawing goes ahead in Albanian and switches when the stored language arrives.
-void applyStoredLanguage();
+// Runs beside the first drawing, which starts in Albanian and switches when the stored language arrives.
+applyStoredLanguage();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

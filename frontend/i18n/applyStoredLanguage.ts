@@ -1,4 +1,2 @@
 // Signature only: the i18n branch brings the stored-language step.
-export function applyStoredLanguage(): Promise<void> {
-  return Promise.resolve();
-}
+export function applyStoredLanguage(): void {}
