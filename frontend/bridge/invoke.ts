@@ -1,10 +1,75 @@
-// Signature only: the bridge branch brings the client.
-export function invoke<T>(
+// The page's one way to the shell: POST <origin>/__ipc/<command>, answered by JSON or a failure text.
+
+declare global {
+  interface Window {
+    // Put into the top frame by the window; absent in the test host.
+    __dorvelIpc?: { token: string };
+  }
+}
+
+const MARKER_HEADER = 'x-dorvel-ipc';
+// The test host accepts any marker value; the window checks its token.
+const TEST_HOST_MARKER = 'page';
+
+// Arguments carrying this symbol (channels) must be ready before the call goes out.
+export const readyBeforeCall = Symbol('dorvel.readyBeforeCall');
+
+type Ready = { [readyBeforeCall]: () => Promise<void> };
+
+let base: string | undefined;
+
+// Node tests and tools have no page origin: they name the shell's base URL.
+export function setInvokeBase(url: string | undefined): void {
+  base = url?.replace(/\/+$/, '');
+}
+
+export function invokeBase(): string {
+  return base ?? globalThis.location.origin;
+}
+
+function markerValue(): string {
+  return (typeof window === 'undefined' ? undefined : window.__dorvelIpc?.token) ?? TEST_HOST_MARKER;
+}
+
+function pendingReadiness(args: object): Promise<void>[] {
+  const waits: Promise<void>[] = [];
+  for (const value of Object.values(args)) {
+    if (value !== null && typeof value === 'object' && readyBeforeCall in value)
+      waits.push((value as Ready)[readyBeforeCall]());
+  }
+  return waits;
+}
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+// Resolves with the command's answer; rejects with the failure's text itself, a string.
+export async function invoke<T>(
   command: string,
   args?: object | Uint8Array,
   headers?: Record<string, string>,
 ): Promise<T> {
-  void args;
-  void headers;
-  return Promise.reject(`${command}: bridge client not merged`);
+  const raw = args instanceof Uint8Array;
+  if (args && !raw) {
+    const waits = pendingReadiness(args);
+    if (waits.length > 0) await Promise.all(waits);
+  }
+  let response: Response;
+  try {
+    response = await fetch(`${invokeBase()}/__ipc/${encodeURIComponent(command)}`, {
+      method: 'POST',
+      headers: {
+        ...headers,
+        'content-type': raw ? 'application/octet-stream' : 'application/json',
+        [MARKER_HEADER]: markerValue(),
+      },
+      body: raw ? (args as Uint8Array<ArrayBuffer>) : JSON.stringify(args ?? {}),
+    });
+  } catch (error) {
+    throw messageOf(error);
+  }
+  const text = await response.text().catch(messageOf);
+  if (!response.ok) throw text;
+  return JSON.parse(text) as T;
 }

@@ -1,4 +1,8 @@
 // Test builds only: browser tests and benchmarks reach the client through window.__dorvel.
+import { Channel } from '../bridge/channel';
+import { invoke } from '../bridge/invoke';
+import * as sql from '../bridge/sql';
+
 export function exposeForTests(): void {
-  (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = {};
+  (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = { invoke, Channel, sql };
 }

@@ -59,7 +59,12 @@ std::string Invocation::invalid_args(std::string_view name, std::string_view rea
 
 void Invocation::resolve(const nlohmann::json& value) {
   if (answered_.exchange(true)) return;
-  reply_(IpcResponse::ok(value.dump()));
+  reply_(IpcResponse::ok(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+}
+
+void Invocation::resolve_text(std::string json) {
+  if (answered_.exchange(true)) return;
+  reply_(IpcResponse::ok(std::move(json)));
 }
 
 void Invocation::reject(std::string_view message) {

@@ -47,6 +47,8 @@ class Invocation {
 
   // Answer once; later answers are ignored.
   void resolve(const nlohmann::json& value);
+  // Answer with JSON text made by the plug-in (to keep an order of keys, for instance).
+  void resolve_text(std::string json);
   void reject(std::string_view message);
   bool answered() const { return answered_.load(); }
 

@@ -2,6 +2,7 @@
 // The one HTTP-shaped protocol between the page and the shell, shared by every transport.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ struct IpcResponse {
   }
 };
 
+// The command of a request path "/__ipc/<percent-encoded command>"; nullopt for any other path or
+// a malformed escape.
+std::optional<std::string> command_from_path(std::string_view path);
+std::optional<std::string> percent_decode(std::string_view text);
+
 // Called exactly once per call, from any thread.
 using Reply = std::function<void(IpcResponse)>;
 
@@ -37,7 +43,8 @@ using Reply = std::function<void(IpcResponse)>;
 struct Caller {
   std::string window_label;
   std::string webview_label;
-  bool local = false;  // the page is on the application's own origin
+  bool local = false;      // the page is on the application's own origin
+  bool top_frame = false;  // the call comes from the page itself, not from a frame inside it
 };
 
 }  // namespace dorvel::bridge

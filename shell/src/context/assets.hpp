@@ -26,6 +26,7 @@ struct AssetResponse {
   int status = 200;
   std::string content_type;
   std::string body;
+  std::string allow_origin;  // "Access-Control-Allow-Origin"; empty on a failure
 };
 
 // The decompressed bytes of one key, or nullopt when missing or undecodable.

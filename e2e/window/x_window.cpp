@@ -1,0 +1,117 @@
+// Test helper for the real-window tests, standing in for the window manager Xvfb lacks.
+//
+//   x_window wait <title> <timeout-ms>   waits until a mapped top-level window has the title,
+//                                        then prints its geometry as WxH+X+Y
+//   x_window close <title>               asks it to close with WM_DELETE_WINDOW
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/select.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Windows come and go while the application starts; one gone before we ask is no failure.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+std::optional<Window> find_window(Display* display, const std::string& title) {
+  Window root_return, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count))
+    return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+      continue;
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (title == name) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Waits for X events (a window mapped or renamed) until the deadline; false on timeout.
+bool wait_for_event(Display* display, std::chrono::steady_clock::time_point deadline) {
+  while (!XPending(display)) {
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    int fd = ConnectionNumber(display);
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    timeval tv{static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
+    select(fd + 1, &set, nullptr, nullptr, &tv);
+  }
+  XEvent event;
+  XNextEvent(display, &event);
+  if (event.type == CreateNotify)
+    XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask | StructureNotifyMask);
+  return true;
+}
+
+int wait_for(Display* display, const std::string& title, long timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  // Select before looking, so a window mapped in between still sends its event.
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+  while (true) {
+    if (auto window = find_window(display, title)) {
+      XWindowAttributes a;
+      XGetWindowAttributes(display, *window, &a);
+      std::printf("%dx%d+%d+%d\n", a.width, a.height, a.x, a.y);
+      return 0;
+    }
+    if (!wait_for_event(display, deadline)) {
+      std::fprintf(stderr, "x_window: no window titled \"%s\" within %ld ms\n", title.c_str(), timeout_ms);
+      return 1;
+    }
+  }
+}
+
+int close_window(Display* display, const std::string& title) {
+  auto window = find_window(display, title);
+  if (!window) {
+    std::fprintf(stderr, "x_window: no window titled \"%s\"\n", title.c_str());
+    return 1;
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = *window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, *window, False, NoEventMask, &event);
+  XSync(display, False);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || (std::strcmp(argv[1], "wait") == 0 && argc != 4)) {
+    std::fprintf(stderr, "usage: x_window wait <title> <timeout-ms> | x_window close <title>\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "x_window: cannot open the display\n");
+    return 1;
+  }
+  XSetErrorHandler(ignore_errors);
+  int code = std::strcmp(argv[1], "wait") == 0 ? wait_for(display, argv[2], std::atol(argv[3]))
+             : std::strcmp(argv[1], "close") == 0 ? close_window(display, argv[2])
+                                                  : 2;
+  XCloseDisplay(display);
+  return code;
+}

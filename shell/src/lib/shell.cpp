@@ -1,0 +1,78 @@
+#include "lib/shell.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "core/core_groups.hpp"
+#include "lib/paths.hpp"
+
+namespace dorvel_lib {
+
+Shell::Shell(const dorvel::context::AppContext& context, Runtime& startup,
+             std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, WindowSystem& windows)
+    : context_(context),
+      windows_(windows),
+      shell_runtime_(Runtime::default_threads()),
+      plugins_(std::move(plugins)) {
+  services_.emplace(dorvel::plugins::ShellServices{
+      context_, startup.context(), shell_runtime_.context(),
+      resolve_paths(context_.config.identifier, windows_.download_dir()), windows_.launcher(),
+      windows_.page_scripts(), *this,
+      std::make_shared<dorvel::bridge::ChannelHub>(windows_.channel_sink())});
+  add_core_groups();
+  setup_plugins();
+  std::vector<dorvel::plugins::Plugin*> handlers;
+  for (auto& p : plugins_) handlers.push_back(p.get());
+  for (auto& g : groups_) handlers.push_back(g.get());
+  router_ = std::make_unique<dorvel::bridge::Router>(*context_.command_check, std::move(handlers),
+                                                     shell_runtime_.context(), windows_.main_thread(),
+                                                     services_->channels);
+}
+
+Shell::~Shell() { shell_runtime_.stop(); }
+
+void Shell::add_core_groups() {
+  for (auto& group : dorvel::core::make_core_groups()) {
+    try {
+      group->setup(nlohmann::json(), *services_);
+    } catch (const std::exception& e) {
+      throw std::runtime_error("failed to add the command group " + std::string(group->name()) +
+                               ": " + e.what());
+    }
+    groups_.push_back(std::move(group));
+  }
+}
+
+void Shell::setup_plugins() {
+  const auto& sections = context_.config.plugins;
+  for (auto& plugin : plugins_) {
+    const std::string name(plugin->name());
+    const nlohmann::json section =
+        sections.is_object() && sections.contains(name) ? sections.at(name) : nlohmann::json();
+    try {
+      plugin->setup(section, *services_);
+    } catch (const std::exception& e) {
+      throw std::runtime_error("failed to set up plug-in " + name + ": " + e.what());
+    }
+  }
+}
+
+void Shell::exit_hooks() {
+  if (exited_.exchange(true)) return;
+  for (auto& plugin : plugins_) plugin->on_exit();
+}
+
+void Shell::restart() {
+  exit_hooks();
+  const std::string exe = services_->paths.executable.string();
+  if (exe.empty()) throw std::runtime_error("restart: the executable path is unknown");
+  char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+  ::execv(exe.c_str(), argv);
+  throw std::runtime_error("restart: cannot start " + exe + ": " + std::strerror(errno));
+}
+
+}  // namespace dorvel_lib

@@ -1,0 +1,39 @@
+#pragma once
+// The native windowing layer as start-up sees it; the GTK build provides the real one, tests a
+// fake. Everything here runs on the main thread.
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "bridge/channel.hpp"
+#include "bridge/router.hpp"
+#include "context/app_context.hpp"
+#include "platform/launcher.hpp"
+#include "platform/main_thread.hpp"
+#include "platform/page_scripts.hpp"
+
+namespace dorvel_lib {
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  virtual dorvel::platform::MainThread& main_thread() = 0;
+  virtual dorvel::platform::Launcher& launcher() = 0;
+  virtual dorvel::platform::PageScripts& page_scripts() = 0;
+  virtual std::shared_ptr<dorvel::bridge::ChannelSink> channel_sink() = 0;
+  virtual std::filesystem::path download_dir() = 0;
+  // Creates a window showing its page from the context's assets, its calls going to `router`.
+  // Throws std::exception when the window cannot be made.
+  virtual void create_window(const dorvel::context::WindowConfig& window,
+                             const dorvel::context::AppContext& context,
+                             dorvel::bridge::Router& router) = 0;
+  // Runs the event loop; `ready` runs once as soon as it runs. Returns the loop's exit code, 0
+  // when the last window closed.
+  virtual int run(std::function<void()> ready) = 0;
+  virtual void quit(int code) = 0;
+};
+
+// The platform's windowing layer; throws when the native run time cannot start.
+std::unique_ptr<WindowSystem> make_window_system();
+
+}  // namespace dorvel_lib

@@ -1,0 +1,118 @@
+#include "platform/gtk/gtk_window_system.hpp"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+#include "platform/gtk/download_dir.hpp"
+#include "platform/gtk/downloads.hpp"
+#include "platform/gtk/script_dialogs.hpp"
+
+namespace dorvel::platform::gtk {
+
+namespace {
+
+// A fresh secret per process: only pages that were given it can call commands.
+std::string make_token() {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+  unsigned char bytes[32];
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[sizeof bytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
+}
+
+// Top frame of pages on the application origin only, before the page's own scripts.
+void add_token_script(WebKitUserContentManager* manager, const std::string& token) {
+  const std::string source =
+      "Object.defineProperty(window,'__dorvelIpc',{value:Object.freeze({token:'" + token +
+      "'}),writable:false,configurable:false,enumerable:false});";
+  const std::string pattern = std::string(context::kAppOrigin) + "/*";
+  const char* allow[] = {pattern.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+void set_icon(GtkWindow* window, const context::WindowIcon& icon) {
+  if (!icon.rgba) return;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.rgba, GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
+                                               icon.height, icon.width * 4, nullptr, nullptr);
+  gtk_window_set_icon(window, pixbuf);
+  g_object_unref(pixbuf);
+}
+
+}  // namespace
+
+GtkWindowSystem::GtkWindowSystem()
+    : sink_(std::make_shared<WebViewChannelSink>(main_)), token_(make_token()) {
+  if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
+  WebKitWebContext* web = webkit_web_context_get_default();
+  scheme_ = std::make_unique<SchemeHandler>(token_, main_);
+  scheme_->register_on(web);
+  save_downloads_to_download_dir(web);
+}
+
+std::filesystem::path GtkWindowSystem::download_dir() { return user_download_dir(); }
+
+void GtkWindowSystem::create_window(const context::WindowConfig& config,
+                                    const context::AppContext& app, bridge::Router& router) {
+  scheme_->set_targets(*app.assets, router);
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  add_token_script(manager, token_);
+  scripts_.attach(manager);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                            webkit_web_context_get_default(), "user-content-manager",
+                                            manager, nullptr));
+  g_object_unref(manager);
+  g_object_set_data_full(G_OBJECT(view), "dorvel-label", g_strdup(config.label.c_str()), g_free);
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_javascript(settings, config.javascript);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
+  gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
+  gtk_window_set_decorated(GTK_WINDOW(window), config.decorations);
+  set_icon(GTK_WINDOW(window), app.icon);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  show_script_dialogs_modally(view, GTK_WINDOW(window));
+  g_object_set_data(G_OBJECT(window), "dorvel-manager", manager);
+  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), this);
+  if (config.label == "main") sink_->set_view(view);
+  ++open_windows_;
+
+  const std::string uri = std::string(context::kAppOrigin) + "/" + config.url;
+  webkit_web_view_load_uri(view, uri.c_str());
+  if (config.visible) gtk_widget_show_all(window);
+}
+
+void GtkWindowSystem::on_window_destroyed(GtkWidget* window, gpointer data) {
+  auto* self = static_cast<GtkWindowSystem*>(data);
+  self->scripts_.detach(static_cast<WebKitUserContentManager*>(g_object_get_data(G_OBJECT(window), "dorvel-manager")));
+  self->sink_->set_view(nullptr);
+  if (--self->open_windows_ == 0) self->quit(0);
+}
+
+int GtkWindowSystem::run(std::function<void()> ready) {
+  main_.post(std::move(ready));
+  gtk_main();
+  return exit_code_;
+}
+
+void GtkWindowSystem::quit(int code) {
+  exit_code_ = code;
+  gtk_main_quit();
+}
+
+}  // namespace dorvel::platform::gtk
+
+namespace dorvel_lib {
+
+std::unique_ptr<WindowSystem> make_window_system() {
+  return std::make_unique<dorvel::platform::gtk::GtkWindowSystem>();
+}
+
+}  // namespace dorvel_lib

@@ -1,0 +1,55 @@
+#pragma once
+// One SQLite connection of a pool, with its cache of prepared statements.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dorvel::plugins::sql {
+
+struct ExecuteResult {
+  std::int64_t rows_affected = 0;
+  std::int64_t last_insert_id = 0;
+};
+
+class Connection {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::size_t kStatementCacheSize = 100;
+
+  // Foreign keys on, 5 s busy wait. Throws SqlError.
+  static std::unique_ptr<Connection> open(const std::filesystem::path& file);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Runs every statement of `query`, each in autocommit. Throw SqlError.
+  ExecuteResult execute(const std::string& query, const nlohmann::json& values);
+  nlohmann::ordered_json select(const std::string& query, const nlohmann::json& values);
+  void run_pragma(const char* sql);
+
+  Clock::time_point created() const { return created_; }
+  Clock::time_point last_used() const { return last_used_; }
+  void touch() { last_used_ = Clock::now(); }
+
+ private:
+  explicit Connection(sqlite3* db) : db_(db) {}
+  using Statements = std::vector<sqlite3_stmt*>;
+  const Statements& prepared(const std::string& query);
+
+  sqlite3* db_;
+  // Least recently used at the back.
+  std::list<std::pair<std::string, Statements>> cache_;
+  std::unordered_map<std::string, decltype(cache_)::iterator> index_;
+  Clock::time_point created_ = Clock::now();
+  Clock::time_point last_used_ = created_;
+};
+
+}  // namespace dorvel::plugins::sql

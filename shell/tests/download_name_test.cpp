@@ -1,0 +1,40 @@
+#include "core/download_name.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace dorvel::core;
+
+TEST(DownloadName, CleansTheSuggestedName) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"visit-Ana-2026-01-02.pdf", "visit-Ana-2026-01-02.pdf"},
+      {"../../etc/passwd", "_.._etc_passwd"},
+      {"/abs/path.csv", "_abs_path.csv"},
+      {"dir\\file.txt", "dir_file.txt"},
+      {".bashrc", "bashrc"},
+      {"...", "download"},
+      {"", "download"},
+      {"a\nb\tc\x7f.pdf", "abc.pdf"},
+      {"  spaced name.pdf  ", "spaced name.pdf"},
+      {"Përshëndetje.pdf", "Përshëndetje.pdf"},
+  };
+  for (auto [in, out] : cases) EXPECT_EQ(safe_download_name(in), out) << in;
+}
+
+TEST(DownloadName, NeverOverwritesAnExistingFile) {
+  const fs::path dir = fs::temp_directory_path() / ("dorvel-dl-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  EXPECT_EQ(unique_download_path(dir, "a.pdf"), dir / "a.pdf");
+  std::ofstream(dir / "a.pdf") << 1;
+  EXPECT_EQ(unique_download_path(dir, "a.pdf"), dir / "a (1).pdf");
+  std::ofstream(dir / "a (1).pdf") << 1;
+  EXPECT_EQ(unique_download_path(dir, "a.pdf"), dir / "a (2).pdf");
+  std::ofstream(dir / "notes") << 1;
+  EXPECT_EQ(unique_download_path(dir, "notes"), dir / "notes (1)");
+  fs::create_directories(dir / "folder.x");
+  EXPECT_EQ(unique_download_path(dir, "folder.x"), dir / "folder (1).x");
+  fs::remove_all(dir);
+}

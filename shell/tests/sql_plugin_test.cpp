@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "bridge/router.hpp"
+#include "context/app_context.hpp"
+#include "plugins/registry.hpp"
+#include "plugins/shell_services.hpp"
+
+namespace fs = std::filesystem;
+using namespace dorvel;
+using nlohmann::json;
+
+namespace {
+
+class AdmitAll final : public bridge::CommandCheck {
+ public:
+  std::optional<bridge::CallScopes> check(std::string_view, const bridge::Caller&) const override {
+    return bridge::CallScopes{};
+  }
+};
+
+class Inline final : public platform::MainThread {
+ public:
+  void post(std::function<void()> work) override { work(); }
+};
+
+class Unused final : public platform::Launcher, public platform::PageScripts, public platform::AppControl {
+ public:
+  void open(const std::string&, const std::optional<std::string>&) override {}
+  void add(std::string) override {}
+  void restart() override {}
+};
+
+struct Answer {
+  int status;
+  std::string body;
+  json value() const { return json::parse(body); }
+};
+
+class SqlPluginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/dorvel-sql-XXXXXX";
+    root_ = mkdtemp(pattern);
+    config_dir_ = root_ / "config" / "com.maelwick.dorvel";
+    for (int i = 0; i < 8; ++i) threads_.emplace_back([this] { runtime_.run(); });
+    services_.emplace(plugins::ShellServices{context_, runtime_, runtime_,
+                                             platform::Paths{config_dir_, root_, root_, {}, {}},
+                                             unused_, unused_, unused_, nullptr});
+    plugin_ = plugins::make_sql_plugin();
+    plugin_->setup(nullptr, *services_);
+    router_.emplace(check_, std::vector<plugins::Plugin*>{plugin_.get()}, runtime_, inline_, nullptr);
+  }
+
+  void TearDown() override {
+    plugin_->on_exit();
+    work_.reset();
+    for (auto& t : threads_) t.join();
+    fs::remove_all(root_);
+  }
+
+  std::future<Answer> start(const std::string& command, const json& args) {
+    auto promise = std::make_shared<std::promise<Answer>>();
+    auto future = promise->get_future();
+    router_->dispatch(bridge::IpcRequest{"plugin:sql|" + command, args.dump(), {}},
+                      bridge::Caller{"main", "main", true, true},
+                      [promise](bridge::IpcResponse r) { promise->set_value({r.status, r.body}); });
+    return future;
+  }
+  Answer call(const std::string& command, const json& args) { return start(command, args).get(); }
+  json ok(const std::string& command, const json& args) {
+    auto answer = call(command, args);
+    EXPECT_EQ(answer.status, 200) << command << " " << args.dump() << ": " << answer.body;
+    return answer.status == 200 ? answer.value() : json();
+  }
+  json execute(const std::string& query, const json& values = json::array()) {
+    return ok("execute", {{"db", kDb}, {"query", query}, {"values", values}});
+  }
+  json select(const std::string& query, const json& values = json::array()) {
+    return ok("select", {{"db", kDb}, {"query", query}, {"values", values}});
+  }
+  // The answer as sent, where the order of keys matters.
+  std::string select_text(const std::string& query, const json& values = json::array()) {
+    auto answer = call("select", {{"db", kDb}, {"query", query}, {"values", values}});
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    return answer.body;
+  }
+  std::string failure(const std::string& command, const json& args) {
+    auto answer = call(command, args);
+    EXPECT_EQ(answer.status, 400) << answer.body;
+    return answer.body;
+  }
+  fs::path database() const { return config_dir_ / "patients.db"; }
+
+  static constexpr const char* kDb = "sqlite:patients.db";
+  fs::path root_, config_dir_;
+  context::AppContext context_;
+  asio::io_context runtime_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(runtime_);
+  std::vector<std::thread> threads_;
+  Unused unused_;
+  Inline inline_;
+  AdmitAll check_;
+  std::optional<plugins::ShellServices> services_;
+  std::unique_ptr<plugins::Plugin> plugin_;
+  std::optional<bridge::Router> router_;
+};
+
+TEST_F(SqlPluginTest, LoadCreatesTheDirectoryAndAWalDatabaseAndAnswersTheUrl) {
+  EXPECT_EQ(ok("load", {{"db", kDb}}), kDb);
+  execute("CREATE TABLE t (x)");
+  EXPECT_TRUE(fs::exists(database()));
+  EXPECT_TRUE(fs::exists(database().string() + "-wal"));
+  EXPECT_TRUE(fs::exists(database().string() + "-shm"));
+  EXPECT_EQ(select("PRAGMA journal_mode"), json::parse(R"([{"journal_mode":"wal"}])"));
+  EXPECT_EQ(select("PRAGMA foreign_keys"), json::parse(R"([{"foreign_keys":1}])"));
+}
+
+TEST_F(SqlPluginTest, AnExistingFileKeepsItsJournalMode) {
+  fs::create_directories(config_dir_);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ok("load", {{"db", kDb}});
+  EXPECT_EQ(select("PRAGMA journal_mode"), json::parse(R"([{"journal_mode":"delete"}])"));
+}
+
+TEST_F(SqlPluginTest, BindsValuesAndAnswersByStorageClass) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE t (i INTEGER, r REAL, s TEXT)");
+  struct Case {
+    const char* column;
+    json value;
+    const char* stored;  // the select's answer as JSON text
+  };
+  const std::vector<Case> cases = {
+      {"i", 15, "15"},           {"r", 36.6, "36.6"},     {"s", "15", R"("15")"},
+      {"s", 15, R"("15.0")"},    {"s", true, R"("true")"}, {"s", json::array({1, "a"}), R"("[1,\"a\"]")"},
+      {"s", {{"k", 1}}, R"("{\"k\":1}")"}, {"i", nullptr, "null"}, {"i", 2.5, "2.5"},
+  };
+  for (const auto& c : cases) {
+    execute("DELETE FROM t");
+    execute(std::string("INSERT INTO t (") + c.column + ") VALUES ($1)", json::array({c.value}));
+    auto rows = select(std::string("SELECT ") + c.column + " AS v FROM t");
+    ASSERT_EQ(rows.size(), 1u) << c.column;
+    EXPECT_EQ(rows[0]["v"].dump(), c.stored) << c.column << " <- " << c.value.dump();
+  }
+}
+
+TEST_F(SqlPluginTest, PlaceholdersRepeatReadNullBeyondTheValuesAndKeepColumnOrder) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT)");
+  execute("INSERT INTO kv VALUES ($1, $2) ON CONFLICT(key) DO UPDATE SET value = $2", {"a", "1"});
+  execute("INSERT INTO kv VALUES ($1, $2) ON CONFLICT(key) DO UPDATE SET value = $2", {"a", "2"});
+  EXPECT_EQ(select("SELECT * FROM kv").dump(), R"([{"key":"a","value":"2"}])");
+  EXPECT_EQ(select_text("SELECT $1 || $1 AS twice, $3 AS missing", {"ab"}),
+            R"([{"twice":"abab","missing":null}])");
+  EXPECT_EQ(select_text("SELECT 3 AS z, 1 AS a, 2 AS m"), R"([{"z":3,"a":1,"m":2}])");
+  EXPECT_EQ(select("SELECT COUNT(*) AS n FROM kv").dump(), R"([{"n":1}])");
+  EXPECT_EQ(select("SELECT x'00ff10' AS b").dump(), R"([{"b":[0,255,16]}])");
+  EXPECT_EQ(select("SELECT key FROM kv LIMIT $1 OFFSET $2", {1, 0}).size(), 1u);
+  EXPECT_EQ(failure("select", {{"db", kDb}, {"query", "SELECT :name"}, {"values", json::array()}}),
+            "invalid parameter name :name: placeholders are $1, $2, …");
+}
+
+TEST_F(SqlPluginTest, FailureTexts) {
+  EXPECT_EQ(failure("select", {{"db", kDb}, {"query", "SELECT 1"}, {"values", json::array()}}),
+            "database sqlite:patients.db not loaded");
+  ok("load", {{"db", kDb}});
+  EXPECT_EQ(failure("execute", {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}, {"values", json::array()}}),
+            "database sqlite:other.db not loaded");
+  execute("CREATE TABLE patients (personal_number TEXT NOT NULL UNIQUE)");
+  execute("INSERT INTO patients VALUES ($1)", {"123"});
+  EXPECT_EQ(failure("execute", {{"db", kDb}, {"query", "INSERT INTO patients VALUES ($1)"}, {"values", {"123"}}}),
+            "error returned from database: (code: 2067) UNIQUE constraint failed: patients.personal_number");
+  EXPECT_EQ(failure("select", {{"db", kDb}, {"query", "SELEC 1"}, {"values", json::array()}}),
+            "error returned from database: (code: 1) near \"SELEC\": syntax error");
+  EXPECT_EQ(failure("execute", {{"db", kDb}, {"query", "SELECT 1"}, {"values", "x"}}),
+            "invalid args `values` for command `execute`: expected an array");
+  EXPECT_EQ(failure("load", {{"db", "sqlite:../escape.db"}}),
+            "database url must name a file in the configuration directory: sqlite:../escape.db");
+}
+
+TEST_F(SqlPluginTest, LastInsertIdStaysAfterAStatementThatInsertsNothing) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT UNIQUE)");
+  EXPECT_EQ(execute("INSERT INTO t (name) VALUES ($1)", {"a"}), json::array({1, 1}));
+  EXPECT_EQ(execute("INSERT INTO t (name) VALUES ($1)", {"b"}), json::array({1, 2}));
+  EXPECT_EQ(execute("INSERT OR IGNORE INTO t (name) VALUES ($1)", {"a"}), json::array({0, 2}));
+  EXPECT_EQ(execute("UPDATE t SET name = name || '!'"), json::array({2, 2}));
+  EXPECT_EQ(execute("CREATE INDEX t_name ON t (name)"), json::array({0, 2}));
+}
+
+TEST_F(SqlPluginTest, ASecondLoadReplacesThePool) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE t (id INTEGER PRIMARY KEY)");
+  EXPECT_EQ(execute("INSERT INTO t DEFAULT VALUES"), json::array({1, 1}));
+  ok("load", {{"db", kDb}});
+  // A fresh connection has inserted nothing yet.
+  EXPECT_EQ(execute("UPDATE t SET id = id"), json::array({1, 0}));
+  EXPECT_EQ(select("SELECT COUNT(*) AS n FROM t"), json::parse(R"([{"n":1}])"));
+}
+
+TEST_F(SqlPluginTest, ManyStatementsInFlightAtOnce) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE t (n INTEGER)");
+  std::vector<std::future<Answer>> calls;
+  for (int i = 0; i < 60; ++i) {
+    if (i % 3 == 0)
+      calls.push_back(start("select", {{"db", kDb}, {"query", "SELECT COUNT(*) AS n FROM t"}, {"values", json::array()}}));
+    else
+      calls.push_back(start("execute", {{"db", kDb}, {"query", "INSERT INTO t VALUES ($1)"}, {"values", {i}}}));
+  }
+  for (auto& c : calls) {
+    auto answer = c.get();
+    EXPECT_EQ(answer.status, 200) << answer.body;
+  }
+  EXPECT_EQ(select("SELECT COUNT(*) AS n, SUM(n) AS s FROM t").dump(), R"([{"n":40,"s":1200}])");
+}
+
+TEST_F(SqlPluginTest, CloseAndExitCloseThePools) {
+  ok("load", {{"db", kDb}});
+  EXPECT_EQ(ok("close", {{"db", kDb}}), true);
+  EXPECT_EQ(failure("select", {{"db", kDb}, {"query", "SELECT 1"}, {"values", json::array()}}),
+            "database sqlite:patients.db not loaded");
+  EXPECT_EQ(failure("close", {{"db", kDb}}), "database sqlite:patients.db not loaded");
+
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE t (x)");
+  ASSERT_TRUE(fs::exists(database().string() + "-wal"));
+  plugin_->on_exit();
+  // The last connection to close checkpoints and removes the WAL file.
+  EXPECT_FALSE(fs::exists(database().string() + "-wal"));
+  EXPECT_EQ(failure("select", {{"db", kDb}, {"query", "SELECT 1"}, {"values", json::array()}}),
+            "database sqlite:patients.db not loaded");
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+import { defineConfig } from 'vitest/config';
+
+// End-to-end scenarios: Chromium against the test host (build it first: build/shell/dorvel-test-host).
+export default defineConfig({
+  test: {
+    root: '.',
+    include: ['e2e/browser/*.test.ts'],
+    environment: 'node',
+    testTimeout: 60000,
+    hookTimeout: 60000,
+  },
+});
