@@ -3,6 +3,9 @@
 //   x_window wait <title> <timeout-ms>   waits until a mapped top-level window has the title,
 //                                        then prints its geometry as WxH+X+Y
 //   x_window close <title>               asks it to close with WM_DELETE_WINDOW
+//   x_window wait-dialog <title> <ms>    waits for a window transient for the titled one (a
+//                                        modal dialog) and prints its id
+//   x_window close-id <id>               asks the window with that id to close
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -20,7 +22,8 @@ namespace {
 // Windows come and go while the application starts; one gone before we ask is no failure.
 int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
-std::optional<Window> find_window(Display* display, const std::string& title) {
+template <typename Match>
+std::optional<Window> find_mapped(Display* display, Match match) {
   Window root_return, parent, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count))
@@ -28,16 +31,31 @@ std::optional<Window> find_window(Display* display, const std::string& title) {
   std::optional<Window> found;
   for (unsigned int i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
-      continue;
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (title == name) found = children[i];
-      XFree(name);
-    }
+    if (XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable && match(children[i]))
+      found = children[i];
   }
   if (children) XFree(children);
   return found;
+}
+
+std::optional<Window> find_window(Display* display, const std::string& title) {
+  return find_mapped(display, [&](Window w) {
+    char* name = nullptr;
+    if (!XFetchName(display, w, &name) || !name) return false;
+    bool same = title == name;
+    XFree(name);
+    return same;
+  });
+}
+
+std::optional<Window> find_dialog(Display* display, const std::string& title) {
+  auto owner = find_window(display, title);
+  if (!owner) return std::nullopt;
+  return find_mapped(display, [&](Window w) {
+    Window parent = 0;
+    return XGetTransientForHint(display, w, &parent) && parent == *owner;
+  });
 }
 
 // Waits for X events (a window mapped or renamed) until the deadline; false on timeout.
@@ -59,23 +77,51 @@ bool wait_for_event(Display* display, std::chrono::steady_clock::time_point dead
   return true;
 }
 
-int wait_for(Display* display, const std::string& title, long timeout_ms) {
+template <typename Find>
+std::optional<Window> wait_until_found(Display* display, long timeout_ms, Find find) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   // Select before looking, so a window mapped in between still sends its event.
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
   while (true) {
-    if (auto window = find_window(display, title)) {
-      XWindowAttributes a;
-      XGetWindowAttributes(display, *window, &a);
-      std::printf("%dx%d+%d+%d\n", a.width, a.height, a.x, a.y);
-      return 0;
-    }
-    if (!wait_for_event(display, deadline)) {
-      std::fprintf(stderr, "x_window: no window titled \"%s\" within %ld ms\n", title.c_str(), timeout_ms);
-      return 1;
-    }
+    if (auto window = find()) return window;
+    if (!wait_for_event(display, deadline)) return std::nullopt;
   }
+}
+
+int wait_for(Display* display, const std::string& title, long timeout_ms) {
+  auto window = wait_until_found(display, timeout_ms, [&] { return find_window(display, title); });
+  if (!window) {
+    std::fprintf(stderr, "x_window: no window titled \"%s\" within %ld ms\n", title.c_str(), timeout_ms);
+    return 1;
+  }
+  XWindowAttributes a;
+  XGetWindowAttributes(display, *window, &a);
+  std::printf("%dx%d+%d+%d\n", a.width, a.height, a.x, a.y);
+  return 0;
+}
+
+int wait_for_dialog(Display* display, const std::string& title, long timeout_ms) {
+  auto dialog = wait_until_found(display, timeout_ms, [&] { return find_dialog(display, title); });
+  if (!dialog) {
+    std::fprintf(stderr, "x_window: no dialog over \"%s\" within %ld ms\n", title.c_str(), timeout_ms);
+    return 1;
+  }
+  std::printf("0x%lx\n", *dialog);
+  return 0;
+}
+
+int send_delete(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  return 0;
 }
 
 int close_window(Display* display, const std::string& title) {
@@ -84,23 +130,17 @@ int close_window(Display* display, const std::string& title) {
     std::fprintf(stderr, "x_window: no window titled \"%s\"\n", title.c_str());
     return 1;
   }
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = *window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, *window, False, NoEventMask, &event);
-  XSync(display, False);
-  return 0;
+  return send_delete(display, *window);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || (std::strcmp(argv[1], "wait") == 0 && argc != 4)) {
-    std::fprintf(stderr, "usage: x_window wait <title> <timeout-ms> | x_window close <title>\n");
+  const std::string command = argc > 1 ? argv[1] : "";
+  const bool waits = command == "wait" || command == "wait-dialog";
+  if (argc != (waits ? 4 : 3)) {
+    std::fprintf(stderr,
+                 "usage: x_window wait|wait-dialog <title> <timeout-ms> | close <title> | close-id <id>\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -109,9 +149,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(ignore_errors);
-  int code = std::strcmp(argv[1], "wait") == 0 ? wait_for(display, argv[2], std::atol(argv[3]))
-             : std::strcmp(argv[1], "close") == 0 ? close_window(display, argv[2])
-                                                  : 2;
+  int code = command == "wait"          ? wait_for(display, argv[2], std::atol(argv[3]))
+             : command == "wait-dialog" ? wait_for_dialog(display, argv[2], std::atol(argv[3]))
+             : command == "close"       ? close_window(display, argv[2])
+             : command == "close-id"    ? send_delete(display, std::strtoul(argv[2], nullptr, 0))
+                                        : 2;
   XCloseDisplay(display);
   return code;
 }

@@ -1,14 +1,22 @@
-// Signature only: the i18n branch brings the usage events.
-import type { ScreenId } from './screenId';
+import { invoke } from '../bridge/invoke';
 
 export type EventProps = Record<string, string | number>;
 
+// Each event waits for the previous one's answer, so the shell receives them
+// in the order they were started even though every call is its own request.
+let lastSend: Promise<void> = Promise.resolve();
+
 export function trackEvent(name: string, props?: EventProps): Promise<void> {
-  void name;
-  void props;
-  return Promise.resolve();
+  const args = { name, props: props ?? {} };
+  lastSend = lastSend
+    .then(() => invoke<null>('plugin:aptabase|track_event', args))
+    .then(
+      () => undefined,
+      (error: unknown) => console.warn('[analytics] track failed:', name, error),
+    );
+  return lastSend;
 }
 
-export function trackScreenView(screenId: ScreenId): Promise<void> {
-  return trackEvent('screen_view', { name: screenId });
+export function trackScreenView(screen: string): Promise<void> {
+  return trackEvent('screen_view', { name: screen });
 }

@@ -2,7 +2,8 @@
 import { Channel } from '../bridge/channel';
 import { invoke } from '../bridge/invoke';
 import * as sql from '../bridge/sql';
+import * as data from '../data';
 
 export function exposeForTests(): void {
-  (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = { invoke, Channel, sql };
+  (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = { invoke, Channel, sql, data };
 }

@@ -1,4 +1,4 @@
-// dorvel-test-host --port PORT --data-dir DIR [--temp-dir DIR]
+// dorvel-test-host --port PORT --data-dir DIR [--temp-dir DIR] [updater and analytics options]
 #include <httplib.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -22,6 +22,7 @@
 #include "plugins/shell_services.hpp"
 #include "recorders.hpp"
 #include "test_routes.hpp"
+#include "usage_events.hpp"
 
 namespace fs = std::filesystem;
 using namespace dorvel;
@@ -64,6 +65,16 @@ context::Config host_config() {
   return config;
 }
 
+plugins::PluginOptions plugin_options(const test_host::Options& options, const std::string& origin) {
+  plugins::PluginOptions result;
+  if (options.update_endpoint) result.updater.endpoints = {*options.update_endpoint};
+  result.updater.ca_file = options.ca_file;
+  result.analytics.host = options.analytics_host == "self" ? origin : options.analytics_host;
+  if (options.analytics_interval) result.analytics.interval = *options.analytics_interval;
+  result.analytics.ca_file = options.ca_file;
+  return result;
+}
+
 nlohmann::json plugin_section(const context::Config& config, std::string_view name) {
   if (!config.plugins.is_object()) return nullptr;
   return config.plugins.value(std::string(name), nlohmann::json());
@@ -91,10 +102,20 @@ int run(const test_host::Options& options) {
 
   context::AppContext app;
   app.config = host_config();
+  app.package = context::make_package_info();  // the updater reports and compares this version
   app.assets = &context::embedded_assets();
   app.command_check = context::build_command_check();
 
-  auto handlers = plugins::make_plugins(std::string(context::build::kAnalyticsKey));
+  // Bound first: the analytics plug-in may be pointed at this host's own origin.
+  httplib::Server server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
+  const int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
+                                     : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+  if (port < 0) throw std::runtime_error("cannot listen on port " + std::to_string(options.port));
+  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+
+  auto handlers = plugins::make_plugins(std::string(context::build::kAnalyticsKey),
+                                       plugin_options(options, origin));
   for (auto& group : core::make_core_groups()) handlers.push_back(std::move(group));
   auto run_exit_hooks = [&handlers] {
     for (auto& handler : handlers) handler->on_exit();
@@ -112,7 +133,7 @@ int run(const test_host::Options& options) {
   plugins::ShellServices services{app,
                                   startup_runtime.context,
                                   shell_runtime.context,
-                                  platform::Paths{options.data_dir, temp_dir, temp_dir / "downloads", {}, {}},
+                                  platform::Paths{options.data_dir, temp_dir, temp_dir / "downloads", {}, options.install_dir},
                                   launcher,
                                   page_scripts,
                                   app_control,
@@ -123,15 +144,10 @@ int run(const test_host::Options& options) {
   for (auto& handler : handlers) routed.push_back(handler.get());
   bridge::Router router(*app.command_check, routed, shell_runtime.context, ordered, hub);
 
-  httplib::Server server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
-  const int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
-                                     : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
-  if (port < 0) throw std::runtime_error("cannot listen on port " + std::to_string(options.port));
-  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
-
   test_host::add_ipc_route(server, router, origin);
   test_host::add_test_routes(server, {launcher, app_control, *streams});
+  test_host::UsageEvents usage_events;
+  usage_events.add_routes(server);
   test_host::add_asset_route(server, *app.assets, origin);
 
   auto watcher = stop_on_signal(server, signals);
@@ -150,7 +166,9 @@ int main(int argc, char** argv) {
     return run(test_host::parse_options(std::vector<std::string>(argv + 1, argv + argc)));
   } catch (const std::exception& e) {
     std::cerr << "dorvel-test-host: " << e.what() << "\n"
-              << "usage: dorvel-test-host --port PORT --data-dir DIR [--temp-dir DIR]\n";
+              << "usage: dorvel-test-host --port PORT --data-dir DIR [--temp-dir DIR]\n"
+                 "  [--update-endpoint URL] [--ca-file FILE] [--analytics-host URL|self]\n"
+                 "  [--analytics-interval MS] [--install-dir DIR]\n";
     return 2;
   }
 }

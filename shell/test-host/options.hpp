@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,12 @@ struct Options {
   int port = 0;  // 0 picks a free port
   std::filesystem::path data_dir;  // the configuration directory: the databases live here
   std::optional<std::filesystem::path> temp_dir;
+  // The updater and analytics plug-ins, pointed at local test services.
+  std::optional<std::string> update_endpoint;
+  std::string ca_file;
+  std::string analytics_host;  // "self": this host records the events itself
+  std::optional<std::chrono::milliseconds> analytics_interval;
+  std::filesystem::path install_dir;  // empty: an update has nowhere to go
 };
 
 // Throws std::invalid_argument with a usage text.

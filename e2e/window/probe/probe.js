@@ -1,5 +1,6 @@
 // Checks the window's page origin and command gate from inside the real web view, then paints
-// the page green when every check holds and red otherwise (the test reads one pixel).
+// the page red when one fails. When every check holds it raises an alert, and paints the page
+// blue once the alert has been dismissed (the test reads one pixel).
 const call = (command, headers, method = 'POST') =>
   fetch(location.origin + '/__ipc/' + encodeURIComponent(command), {
     method,
@@ -49,6 +50,9 @@ checks()
     const failed = results.filter(([, ok]) => !ok).map(([name]) => name);
     document.getElementById('out').textContent = results.map(([n, ok]) => `${ok ? 'ok' : 'FAIL'} ${n}`).join('\n');
     document.body.style.background = failed.length ? '#ff0000' : '#00ff00';
+    if (failed.length) return;
+    alert('probe alert');
+    document.body.style.background = '#0000ff';
   })
   .catch((error) => {
     document.getElementById('out').textContent = String(error);

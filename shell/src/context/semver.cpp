@@ -21,12 +21,17 @@ std::optional<std::uint64_t> number(std::string_view s) {
   return n;
 }
 
-bool valid_identifier(std::string_view s) {
+bool valid_characters(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'))
       return false;
-  return !(all_digits(s) && s.size() > 1 && s[0] == '0');
+  return true;
+}
+
+// Build identifiers may have leading zeros; pre-release numbers may not.
+bool valid_pre_identifier(std::string_view s) {
+  return valid_characters(s) && !(all_digits(s) && s.size() > 1 && s[0] == '0');
 }
 
 std::vector<std::string_view> split(std::string_view s, char sep) {
@@ -58,14 +63,13 @@ std::optional<SemVer> SemVer::parse(std::string_view text) {
   SemVer v;
   if (auto plus = text.find('+'); plus != std::string_view::npos) {
     v.build = std::string(text.substr(plus + 1));
-    if (v.build.empty()) return std::nullopt;
     for (auto id : split(v.build, '.'))
-      if (id.empty()) return std::nullopt;
+      if (!valid_characters(id)) return std::nullopt;
     text = text.substr(0, plus);
   }
   if (auto dash = text.find('-'); dash != std::string_view::npos) {
     for (auto id : split(text.substr(dash + 1), '.')) {
-      if (!valid_identifier(id)) return std::nullopt;
+      if (!valid_pre_identifier(id)) return std::nullopt;
       v.pre.emplace_back(id);
     }
     text = text.substr(0, dash);

@@ -133,7 +133,7 @@ void SchemeHandler::handle_ipc(WebKitURISchemeRequest* request, std::string_view
   }
   bridge::IpcRequest call{command.get(), request_body(request), std::move(headers)};
   const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(view), "dorvel-label"));
-  bridge::Caller caller{label ? label : "main", label ? label : "main", true};
+  bridge::Caller caller{label ? label : "main", label ? label : "main", true, true};
   MainThread& main = main_;
   router_->dispatch(std::move(call), caller, [request, &main](bridge::IpcResponse response) {
     main.post([request, response = std::move(response)] {

@@ -70,16 +70,15 @@ class SqlPlugin final : public Plugin {
 
   bool execute(bridge::Invocation& call) {
     auto [query, values] = statement_args(call);
-    auto connection = pool_for(call)->acquire();
-    auto result = connection->execute(query, values);
+    // The connection goes back before the answer, so the page's next statement finds it free.
+    auto result = pool_for(call)->acquire()->execute(query, values);
     call.resolve(nlohmann::json::array({result.rows_affected, result.last_insert_id}));
     return true;
   }
 
   bool select(bridge::Invocation& call) {
     auto [query, values] = statement_args(call);
-    auto connection = pool_for(call)->acquire();
-    auto rows = connection->select(query, values);
+    auto rows = pool_for(call)->acquire()->select(query, values);
     call.resolve_text(rows.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return true;
   }

@@ -1,30 +1,222 @@
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
+#include "context/app_context.hpp"
+#include "net/https_client.hpp"
 #include "plugins/registry.hpp"
+#include "plugins/shell_services.hpp"
+#include "plugins/updater/minisign.hpp"
+#include "plugins/updater/release_manifest.hpp"
+#include "plugins/updater/folder_installer.hpp"
 
 namespace dorvel::plugins {
 
 namespace {
 
+using namespace updater;
+
+constexpr const char* kNoManifest = "Could not fetch a valid release JSON from the remote";
+// This platform installs a packed copy of the install folder, as macOS installs its bundle.
+constexpr std::string_view kBundleType = "app";
+
+void replace_all(std::string& text, std::string_view placeholder, std::string_view value) {
+  for (auto at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + value.size()))
+    text.replace(at, placeholder.size(), value);
+}
+
+struct PendingUpdate {
+  ReleaseManifest manifest;
+  Download download;
+};
+
+// Streams the download into memory and reports it on the page's channel.
+class DownloadReporter final : public net::ResponseHandler {
+ public:
+  explicit DownloadReporter(bridge::Channel channel) : channel_(std::move(channel)) {}
+
+  bool on_head(long status, std::optional<std::uint64_t> length) override {
+    status_ = status;
+    if (!net::is_success(status)) return false;
+    channel_.send({{"event", "Started"},
+                   {"data", {{"contentLength", length ? nlohmann::json(*length) : nullptr}}}});
+    return true;
+  }
+  bool on_chunk(std::string_view bytes) override {
+    bytes_.append(bytes);
+    channel_.send({{"event", "Progress"}, {"data", {{"chunkLength", bytes.size()}}}});
+    return true;
+  }
+  void finished() { channel_.send({{"event", "Finished"}}); }
+
+  long status() const { return status_; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  bridge::Channel channel_;
+  long status_ = 0;
+  std::string bytes_;
+};
+
 class UpdaterPlugin final : public Plugin {
  public:
+  explicit UpdaterPlugin(UpdaterOptions options) : options_(std::move(options)) {
+    if (!options_.mover) options_.mover = make_rename_mover();
+  }
+
   std::string_view name() const override { return "updater"; }
 
-  void setup(const nlohmann::json& section, ShellServices&) override {
+  void setup(const nlohmann::json& section, ShellServices& services) override {
+    current_ = services.context.package.version;
+    install_dir_ = options_.install_dir.empty() ? services.paths.install_dir : options_.install_dir;
+    read_endpoints(section);
+    read_public_key(section);
+  }
+
+  bool handle(const bridge::InvocationPtr& call) override {
+    if (call->command() == "check") {
+      check(*call);
+    } else if (call->command() == "download_and_install") {
+      download_and_install(*call);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  void read_endpoints(const nlohmann::json& section) {
+    if (!options_.endpoints.empty()) {
+      endpoints_ = options_.endpoints;
+    } else if (section.is_object() && section.contains("endpoints")) {
+      const auto& list = section["endpoints"];
+      if (!list.is_array()) throw std::runtime_error("updater: `endpoints` must be a list of URLs");
+      for (const auto& endpoint : list) {
+        if (!endpoint.is_string()) throw std::runtime_error("updater: an endpoint is not a URL");
+        endpoints_.push_back(endpoint.get<std::string>());
+      }
+    }
+    for (const auto& endpoint : endpoints_)
+      if (!net::url_allowed(fill(endpoint), false))
+        throw std::runtime_error("updater: the update endpoint must use https: " + endpoint);
+  }
+
+  void read_public_key(const nlohmann::json& section) {
     if (!section.is_object() || !section.contains("pubkey") || !section["pubkey"].is_string() ||
         section["pubkey"].get_ref<const std::string&>().empty())
       throw std::runtime_error("updater: the configuration has no public key");
-    const auto& endpoints = section.value("endpoints", nlohmann::json::array());
-    for (const auto& endpoint : endpoints)
-      if (!endpoint.is_string() || endpoint.get_ref<const std::string&>().rfind("https://", 0) != 0)
-        throw std::runtime_error("updater: the update endpoint must use https");
+    key_ = parse_public_key(section["pubkey"].get_ref<const std::string&>());
+    if (!key_) throw std::runtime_error("updater: the public key is not a minisign public key");
   }
 
-  bool handle(const bridge::InvocationPtr&) override { return false; }
+  std::string fill(std::string url) const {
+    replace_all(url, "{{current_version}}", current_.to_string());
+    replace_all(url, "{{target}}", target_os());
+    replace_all(url, "{{arch}}", target_arch());
+    replace_all(url, "{{bundle_type}}", kBundleType);
+    return url;
+  }
+
+  net::Request request_for(std::string url) const {
+    net::Request request;
+    request.url = std::move(url);
+    request.ca_file = options_.ca_file;
+    return request;
+  }
+
+  void check(bridge::Invocation& call) {
+    for (const auto& endpoint : endpoints_) {
+      auto request = request_for(fill(endpoint));
+      request.headers.push_back("Accept: application/json");
+      net::Response response;
+      try {
+        response = net::fetch(request);
+      } catch (const net::TransportError&) {
+        continue;
+      }
+      if (response.status == 204) return call.resolve(nullptr);
+      if (!net::is_success(response.status)) continue;
+      if (auto manifest = parse_manifest(response.body)) return offer(call, std::move(*manifest));
+    }
+    call.reject(kNoManifest);
+  }
+
+  void offer(bridge::Invocation& call, ReleaseManifest manifest) {
+    if (manifest.version <= current_) return call.resolve(nullptr);
+    auto download = manifest.download_for(platform_key());
+    if (!download)
+      return call.reject("the platform " + platform_key() + " was not found in the release JSON");
+    nlohmann::json record = {{"currentVersion", current_.to_string()},
+                             {"version", manifest.version.to_string()},
+                             {"date", manifest.pub_date},
+                             {"body", manifest.notes},
+                             {"rawJson", manifest.raw}};
+    {
+      std::lock_guard lock(mutex_);
+      record["rid"] = next_rid_;
+      pending_.emplace(next_rid_++, PendingUpdate{std::move(manifest), std::move(*download)});
+    }
+    call.resolve(record);
+  }
+
+  std::optional<PendingUpdate> pending(std::uint64_t rid) {
+    std::lock_guard lock(mutex_);
+    auto it = pending_.find(rid);
+    if (it == pending_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  void download_and_install(bridge::Invocation& call) {
+    const auto rid = call.arg<std::uint64_t>("rid");
+    DownloadReporter reporter(call.channel_arg("onEvent"));
+    auto update = pending(rid);
+    if (!update) return call.reject("no pending update with rid " + std::to_string(rid));
+    if (install_dir_.empty())
+      return call.reject("the install folder of the application is unknown");
+
+    auto request = request_for(update->download.url);
+    request.timeout = std::chrono::milliseconds(0);  // large downloads; stalls still end it
+    try {
+      net::perform(request, reporter);
+    } catch (const net::TransportError& e) {
+      return call.reject(std::string("Download failed: ") + e.what());
+    }
+    if (!net::is_success(reporter.status()))
+      return call.reject("Download request failed with status: " +
+                         std::to_string(reporter.status()));
+    reporter.finished();
+
+    if (!verify_signature(reporter.bytes(), update->download.signature, *key_))
+      return call.reject("The signature verification failed");
+    try {
+      std::lock_guard installing(installing_);  // two installs at once would trade folders
+      install_update(reporter.bytes(), install_dir_, *options_.mover);
+    } catch (const std::exception& e) {
+      return call.reject(e.what());
+    }
+    {
+      std::lock_guard lock(mutex_);
+      pending_.erase(rid);
+    }
+    call.resolve(nullptr);
+  }
+
+  UpdaterOptions options_;
+  context::SemVer current_;
+  std::filesystem::path install_dir_;
+  std::vector<std::string> endpoints_;
+  std::optional<PublicKey> key_;
+  std::mutex mutex_;
+  std::mutex installing_;
+  std::uint64_t next_rid_ = 1;
+  std::unordered_map<std::uint64_t, PendingUpdate> pending_;
 };
 
 }  // namespace
 
-std::unique_ptr<Plugin> make_updater_plugin() { return std::make_unique<UpdaterPlugin>(); }
+std::unique_ptr<Plugin> make_updater_plugin(UpdaterOptions options) {
+  return std::make_unique<UpdaterPlugin>(std::move(options));
+}
 
 }  // namespace dorvel::plugins

@@ -1,0 +1,282 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
+import { startTestHost, type TestHost } from './testing/test-host';
+import type { BackupFile, BackupRow, ImportProgress } from './types';
+
+vi.mock('../bridge/invoke', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../bridge/invoke')>();
+  return { ...actual, invoke: vi.fn(actual.invoke) };
+});
+
+const BOOKKEEPING = ['sync_id', 'device_id', 'needs_sync', 'synced_at'];
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+
+let host: TestHost;
+let loaded: LoadedService;
+
+beforeAll(async () => {
+  host = await startTestHost();
+  loaded = await loadService(host.baseUrl);
+  vi.spyOn(console, 'info').mockImplementation(() => {});
+  await loaded.service.initDatabase();
+}, OPENING_TIMEOUT);
+afterAll(async () => {
+  await host?.stop();
+});
+
+async function emptyTables(): Promise<void> {
+  await loaded.service.clearAllData();
+}
+
+async function tableRows(table: 'patients' | 'visits' | 'encounters'): Promise<BackupRow[]> {
+  return loaded.sql.select(`SELECT * FROM ${table} ORDER BY id`);
+}
+
+function backupOf(data: Partial<BackupFile['data']>): BackupFile {
+  return {
+    version: '1.0',
+    exportedAt: '2025-03-05T10:00:00.000Z',
+    app: 'velmorast-v2',
+    data: { patients: [], visits: [], encounters: [], ...data },
+  };
+}
+
+function withoutBookkeeping(rows: BackupRow[]): BackupRow[] {
+  return rows.map((row) => Object.fromEntries(Object.entries(row).filter(([column]) => !BOOKKEEPING.includes(column))));
+}
+
+// Two patients with a visit each, one encounter per visit, every optional column filled.
+async function recordPractice(): Promise<void> {
+  const { addPatient, scheduleVisit, saveEncounter } = loaded.service;
+  const patients = [
+    { firstName: 'Ana', lastName: 'Hoxha', personalNumber: 'J1', city: 'Tirana', email: 'ana@example.al' },
+    { firstName: 'Besa', lastName: 'Krasniqi', personalNumber: 'K2', city: 'Durres', allergies: 'Penicillin' },
+  ];
+  for (const [i, p] of patients.entries()) {
+    const patientId = await addPatient({ ...p, dateOfBirth: '1990-04-12', gender: 'female', phone: `06${i}`, bloodType: 'A+' });
+    const visitId = await scheduleVisit({
+      patientName: `${p.firstName} ${p.lastName}`,
+      phone: `06${i}`,
+      patientId,
+      scheduledAt: `2025-03-0${i + 5}T10:15`,
+      durationMinutes: 45,
+      bp: '120/80',
+      heartRate: 70 + i,
+      temperature: 36.6,
+      spo2: 98,
+      weight: 61.5,
+    });
+    await saveEncounter({
+      visitId,
+      patientId,
+      patientName: `${p.firstName} ${p.lastName}`,
+      phone: `06${i}`,
+      subjective: 'Headache',
+      objective: 'Calm',
+      assessment: 'Migraine',
+      plan: 'Control in a week',
+      prescriptions: JSON.stringify([{ drug: 'Ibuprofen', dose: '400 mg', instructions: 'after meals' }]),
+      recommendations: 'Rest',
+      services: JSON.stringify([{ id: 1, name: 'EKG', code: 'A2', price: 15 }]),
+      bp: '130/85',
+      heartRate: 80,
+      temperature: 37.1,
+      spo2: 97,
+      weight: 62,
+    });
+  }
+  // Stamps of another day and edits to every column, so nothing passes only by default.
+  await loaded.sql.execute("UPDATE visits SET created_at = '2025-01-02 08:00:00', updated_at = '2025-01-03 09:00:00'");
+  await loaded.sql.execute("UPDATE encounters SET created_at = '2025-01-04 08:00:00', updated_at = '2025-01-05 09:00:00'");
+  await loaded.sql.execute("UPDATE patients SET created_at = '2025-01-01 08:00:00', updated_at = '2025-01-06 09:00:00'");
+}
+
+describe('an empty database', () => {
+  it('exports three empty arrays, and importing them makes no statement and no progress', async () => {
+    await emptyTables();
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2025-03-05T10:20:30.456Z'));
+    const backup = await loaded.service.exportAllData();
+    vi.useRealTimers();
+    expect(JSON.stringify(backup)).toBe(
+      '{"version":"1.0","exportedAt":"2025-03-05T10:20:30.456Z","app":"velmorast-v2","data":{"patients":[],"visits":[],"encounters":[]}}',
+    );
+    const progress = vi.fn();
+    loaded.invoke.mockClear();
+    expect(await loaded.service.importAllData(backup, { cancelled: false }, progress)).toEqual({ cancelled: false });
+    expect(loaded.invoke).not.toHaveBeenCalled();
+    expect(progress).not.toHaveBeenCalled();
+  });
+});
+
+describe('export, clearing and import', () => {
+  let backup: BackupFile;
+
+  beforeAll(async () => {
+    await emptyTables();
+    await recordPractice();
+    backup = await loaded.service.exportAllData();
+  }, OPENING_TIMEOUT);
+
+  it('exports every row with every column, in column order', async () => {
+    for (const table of ['patients', 'visits', 'encounters'] as const) {
+      const stored = await tableRows(table);
+      expect(backup.data[table]).toStrictEqual(stored);
+      const columns = await loaded.sql.select<{ name: string }>(`PRAGMA table_info(${table})`);
+      expect(Object.keys(backup.data[table][0])).toEqual(columns.map((column) => column.name));
+    }
+    expect(backup.data.visits[0]).toMatchObject({ duration_minutes: 45, heart_rate: 70, temperature: 36.6 });
+  });
+
+  it('adds nothing when imported into the database it came from', async () => {
+    const result = await loaded.service.importAllData(backup);
+    expect(result).toEqual({ cancelled: false });
+    for (const table of ['patients', 'visits', 'encounters'] as const) {
+      expect(await tableRows(table)).toStrictEqual(backup.data[table]);
+    }
+  });
+
+  it('clears only patients, visits and encounters, and never reuses their identifiers', async () => {
+    await loaded.service.setSetting('clinic_name', 'Klinika Drita');
+    await loaded.service.recordDrugUsage('Ibuprofen');
+    await loaded.service.clearAllData();
+    for (const table of ['patients', 'visits', 'encounters'] as const) expect(await tableRows(table)).toEqual([]);
+    expect(await loaded.service.getSetting('clinic_name')).toBe('Klinika Drita');
+    expect((await loaded.service.getDrugs())[0]).toMatchObject({ name: 'Ibuprofen', weight: 1 });
+
+    const lastId = Math.max(...backup.data.patients.map((row) => row.id as number));
+    const id = await loaded.service.addPatient({
+      firstName: 'Dritan', lastName: 'Berisha', personalNumber: 'L3', dateOfBirth: '1970-01-01', gender: 'male', phone: '067', city: 'Vlore',
+    });
+    expect(id).toBeGreaterThan(lastId);
+    await loaded.service.clearAllData();
+  });
+
+  it('restores every data column under the old identifiers after a clearing', async () => {
+    await loaded.service.clearAllData();
+    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false });
+    for (const table of ['patients', 'visits', 'encounters'] as const) {
+      const restored = await tableRows(table);
+      expect(withoutBookkeeping(restored)).toStrictEqual(withoutBookkeeping(backup.data[table]));
+      for (const row of restored) expect(row).toMatchObject({ sync_id: null, device_id: null, needs_sync: 1, synced_at: null });
+    }
+  });
+
+  it('gives the restored rows new sync identifiers and this device at the next opening', async () => {
+    const [{ value: deviceId }] = await loaded.sql.select<{ value: string }>(
+      "SELECT value FROM settings WHERE key = 'device_id'",
+    );
+    const nextPage = await loadService(host.baseUrl);
+    await nextPage.service.initDatabase();
+    const updates = statementsOf(nextPage.invoke).filter(({ query }) => / SET sync_id = \$1/.test(query));
+    expect(updates).toHaveLength(6);
+    const oldIds = new Set(Object.values(backup.data).flat().map((row) => row.sync_id));
+    for (const table of ['patients', 'visits', 'encounters'] as const) {
+      const rows = await tableRows(table);
+      for (const row of rows) {
+        expect(row).toMatchObject({ device_id: deviceId, needs_sync: 1 });
+        expect(row.sync_id).toMatch(UUID);
+        expect(oldIds.has(row.sync_id)).toBe(false);
+      }
+      expect(new Set(rows.map((row) => row.sync_id)).size).toBe(rows.length);
+    }
+  }, OPENING_TIMEOUT);
+});
+
+describe('importing rows the database cannot take as they are', () => {
+  beforeEach(emptyTables);
+
+  it('gives missing members what the column defaults give, and skips rows a NOT NULL or UNIQUE column refuses', async () => {
+    const [stored] = await loaded.sql.execute(
+      "INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city) VALUES ('Ana', 'Hoxha', 'J1', '1990-01-01', 'female', '069', 'Tirana')",
+    );
+    expect(stored).toBe(1);
+    const backup = backupOf({
+      patients: [
+        { id: 500, first_name: 'Ana', last_name: 'Hoxha', personal_number: 'J1', date_of_birth: '1990-01-01', gender: 'female', phone: '069', city: 'Tirana' },
+        { first_name: 'Besa', last_name: 'Krasniqi', personal_number: 'K2', date_of_birth: '1985-01-01', gender: 'female', phone: '068', city: 'Durres' },
+      ],
+      visits: [
+        { id: 7, patient_name: 'Besa Krasniqi', phone: '068', scheduled_at: '2025-03-05T10:15', status: 'scheduled' },
+        { id: 8, patient_name: 'Besa Krasniqi', phone: '068' },
+        {},
+      ],
+    });
+    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false });
+
+    const patients = await tableRows('patients');
+    expect(patients.map((row) => row.personal_number)).toEqual(['J1', 'K2']);
+    expect(patients[1]).toMatchObject({ created_at: null, updated_at: null });
+    expect(patients[1].id).not.toBe(500);
+    const visits = await tableRows('visits');
+    expect(visits).toHaveLength(1);
+    expect(visits[0]).toMatchObject({ id: 7, duration_minutes: 15, created_at: null, bp: null, weight: null });
+    expect(visits[0].updated_at).toMatch(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
+  });
+
+  it('fails at a foreign key naming no row, keeping the rows before it', async () => {
+    const progress = vi.fn();
+    const visits = Array.from({ length: 4 }, (_, i) => ({ id: i + 1, patient_name: 'Ana', phone: '069', status: 'scheduled', patient_id: 1 }));
+    visits[2].patient_id = 99;
+    const backup = backupOf({
+      patients: [{ id: 1, first_name: 'Ana', last_name: 'Hoxha', personal_number: 'J1', date_of_birth: '1990-01-01', gender: 'female', phone: '069', city: 'Tirana' }],
+      visits,
+      encounters: [{ id: 1, patient_name: 'Ana', phone: '069' }],
+    });
+    await expect(loaded.service.importAllData(backup, { cancelled: false }, progress)).rejects.toMatch(
+      /^error returned from database: \(code: 787\) FOREIGN KEY constraint failed$/,
+    );
+    expect((await tableRows('patients')).map((row) => row.id)).toEqual([1]);
+    expect((await tableRows('visits')).map((row) => row.id)).toEqual([1, 2]);
+    expect(await tableRows('encounters')).toEqual([]);
+    expect(progress).toHaveBeenCalledTimes(1);
+  });
+
+  it('fails at a null element', async () => {
+    const backup = backupOf({ visits: [{ patient_name: 'Ana', phone: '069', status: 'scheduled' }, null as unknown as BackupRow] });
+    await expect(loaded.service.importAllData(backup)).rejects.toBeInstanceOf(TypeError);
+    expect(await tableRows('visits')).toHaveLength(1);
+  });
+});
+
+describe('cancelling and progress', () => {
+  beforeEach(emptyTables);
+
+  it('stops before the 4th of 100 visits when cancelled while the 3rd is written', async () => {
+    const token = { cancelled: false };
+    const visits = Array.from({ length: 100 }, (_, i) => ({ id: i + 1, patient_name: `V${i + 1}`, phone: '069', status: 'scheduled' }));
+    const backup = backupOf({ visits, encounters: [{ id: 1, patient_name: 'E', phone: '069' }] });
+    const real = loaded.invoke.getMockImplementation()!;
+    let visitInserts = 0;
+    loaded.invoke.mockImplementation((command, args, headers) => {
+      if (String((args as { query?: string }).query).includes('INTO visits') && ++visitInserts === 3) token.cancelled = true;
+      return real(command, args, headers);
+    });
+    try {
+      expect(await loaded.service.importAllData(backup, token)).toEqual({ cancelled: true });
+    } finally {
+      loaded.invoke.mockImplementation(real);
+    }
+    expect((await tableRows('visits')).map((row) => row.patient_name)).toEqual(['V1', 'V2', 'V3']);
+    expect(await tableRows('encounters')).toEqual([]);
+  });
+
+  it('reports after every interval of max(50, n/100) rows and after the last, table by table', async () => {
+    const patients = Array.from({ length: 10 }, (_, i) => ({
+      id: i + 1, first_name: 'P', last_name: 'L', personal_number: `N${i}`, date_of_birth: '1990-01-01', gender: 'male', phone: '06', city: 'Fier',
+    }));
+    // Rows without their required members are processed and skipped, which keeps this import quick.
+    const backup = backupOf({ patients, visits: Array(120).fill({}), encounters: Array(12_345).fill({}) });
+    const progress: ImportProgress[] = [];
+    await loaded.service.importAllData(backup, { cancelled: false }, (p) => progress.push({ ...p }));
+
+    const totals = { totalPatients: 10, totalVisits: 120, totalEncounters: 12_345 };
+    const encounterSteps = [...Array.from({ length: 100 }, (_, i) => 123 * (i + 1)), 12_345];
+    expect(progress).toEqual([
+      { patients: 10, visits: 0, encounters: 0, ...totals },
+      ...[50, 100, 120].map((visits) => ({ patients: 10, visits, encounters: 0, ...totals })),
+      ...encounterSteps.map((encounters) => ({ patients: 10, visits: 120, encounters, ...totals })),
+    ]);
+    expect(await tableRows('patients')).toHaveLength(10);
+  }, 180_000);
+});

@@ -1,0 +1,56 @@
+import { vi, type Mock } from 'vitest';
+
+type Invoke = typeof import('../../bridge/invoke').invoke;
+
+export interface LoadedService {
+  service: typeof import('../index');
+  // The spy that every test file puts around the bridge client's invoke.
+  invoke: Mock<Invoke>;
+  sql: RawSql;
+}
+
+export interface RawSql {
+  load(): Promise<void>;
+  execute(query: string, values?: unknown[]): Promise<[number, number]>;
+  select<T = Record<string, unknown>>(query: string, values?: unknown[]): Promise<T[]>;
+}
+
+const DB = 'sqlite:patients.db';
+
+// A first opening makes 164 calls one after another; a busy machine needs time for them.
+export const OPENING_TIMEOUT = 60_000;
+
+// A data service as a newly loaded page has it: closed, with no handle.
+export async function loadService(baseUrl: string): Promise<LoadedService> {
+  vi.resetModules();
+  const bridge = await import('../../bridge/invoke');
+  bridge.setInvokeBase(baseUrl);
+  const invoke = vi.mocked(bridge.invoke);
+  const service = await import('../index');
+  invoke.mockClear();
+  return { service, invoke, sql: rawSql(invoke) };
+}
+
+// Fixtures and checks go straight to the SQL plug-in, beside the service.
+function rawSql(invoke: Invoke): RawSql {
+  return {
+    load: async () => {
+      await invoke('plugin:sql|load', { db: DB });
+    },
+    execute: (query, values = []) => invoke<[number, number]>('plugin:sql|execute', { db: DB, query, values }),
+    select: (query, values = []) => invoke('plugin:sql|select', { db: DB, query, values }),
+  };
+}
+
+export interface Statement {
+  command: string;
+  query: string;
+  values: unknown[];
+}
+
+export function statementsOf(invoke: Mock<Invoke>): Statement[] {
+  return invoke.mock.calls.map(([command, args]) => {
+    const { query = '', values = [] } = (args ?? {}) as { query?: string; values?: unknown[] };
+    return { command, query, values };
+  });
+}

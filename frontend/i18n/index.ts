@@ -1,0 +1,10 @@
+export { i18n, uiTexts } from './setup';
+export { applyStoredLanguage } from './applyStoredLanguage';
+export { sqTranslation, type TextTable } from './sq';
+export { enTranslation } from './en';
+export {
+  aboutDeveloperBio,
+  aboutEmailAddress,
+  aboutProfileCaption,
+  aboutProfileUrl,
+} from './aboutBuildSettings';

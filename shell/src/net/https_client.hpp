@@ -1,0 +1,55 @@
+#pragma once
+// HTTPS requests through libcurl. Certificate and host checks are always on; plain HTTP is
+// refused unless a request allows it for the loopback interface.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dorvel::net {
+
+// The request never got a complete answer: no connection, a TLS refusal, a cut-short body.
+class TransportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Request {
+  std::string url;
+  std::vector<std::string> headers;  // "Name: value"
+  std::optional<std::string> post_body;
+  std::string ca_file;                       // trusted instead of the system's store when set
+  std::chrono::milliseconds timeout{30000};  // the whole transfer; zero: none
+  bool allow_loopback_http = false;          // local test services only
+};
+
+// Receives the final response of a transfer as it arrives.
+class ResponseHandler {
+ public:
+  virtual ~ResponseHandler() = default;
+  // Once, before the first chunk (or at the end for an empty body); false ends the transfer.
+  virtual bool on_head(long status, std::optional<std::uint64_t> content_length) = 0;
+  // false ends the transfer.
+  virtual bool on_chunk(std::string_view bytes) = 0;
+};
+
+// Returns the final status. A transfer the handler ended is not an error.
+long perform(const Request& request, ResponseHandler& handler);
+
+struct Response {
+  long status = 0;
+  std::string body;
+};
+
+// The whole body in memory; for small answers.
+Response fetch(const Request& request);
+
+bool is_success(long status);
+
+// "https://" (any case), or "http://" to 127.0.0.1, [::1] or localhost when allowed.
+bool url_allowed(std::string_view url, bool allow_loopback_http);
+
+}  // namespace dorvel::net

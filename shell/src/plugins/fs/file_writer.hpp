@@ -1,0 +1,28 @@
+#pragma once
+// Creates or empties a file and writes every byte to it.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace dorvel::plugins::fs {
+
+struct WriteOptions {
+  bool append = false;      // add to the end instead of emptying the file
+  bool create = true;       // create the file when it is missing
+  bool create_new = false;  // fail when the file exists
+};
+
+enum class WriteStage { open, write };
+
+struct WriteFailure {
+  WriteStage stage;
+  std::error_code error;
+};
+
+// Never follows a symbolic link in the last component: `real_path` was checked, a link put there
+// since must not redirect the write. A file it creates is readable by its owner only.
+std::optional<WriteFailure> write_whole_file(const std::filesystem::path& real_path, std::string_view bytes,
+                                             const WriteOptions& options);
+
+}  // namespace dorvel::plugins::fs
