@@ -1,7 +1,7 @@
 // The few WebDriver commands the window suite uses, as plain HTTP. Every request carries its own
 // time-out: a driver whose application never connects would otherwise keep a request open for ever.
 
-export const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecb';
+export const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
 export interface Rect {
   x: number;
@@ -88,6 +88,20 @@ export class Session {
   async findElements(xpath: string): Promise<string[]> {
     const found = await this.call<Record<string, string>[]>('POST', '/elements', { using: 'xpath', value: xpath });
     return found.map((element) => element[ELEMENT_KEY]);
+  }
+
+  // The same, under `element`, for a path that starts with ".".
+  async findElementsIn(element: string, xpath: string): Promise<string[]> {
+    const found = await this.call<Record<string, string>[]>('POST', `/element/${element}/elements`, {
+      using: 'xpath',
+      value: xpath,
+    });
+    return found.map((child) => child[ELEMENT_KEY]);
+  }
+
+  // The element's text as it is drawn.
+  text(element: string): Promise<string> {
+    return this.call('GET', `/element/${element}/text`);
   }
 
   elementRect(element: string): Promise<Rect> {

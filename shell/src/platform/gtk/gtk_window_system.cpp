@@ -68,7 +68,7 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   const bool driven = automation_ && config.label == "main";
   auto* view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_context_get_default(), "user-content-manager",
-      manager, "is-controlled-by-automation", driven, nullptr));
+      manager, "is-controlled-by-automation", static_cast<gboolean>(driven), nullptr));
   g_object_unref(manager);
   g_object_set_data_full(G_OBJECT(view), "dorvel-label", g_strdup(config.label.c_str()), g_free);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
