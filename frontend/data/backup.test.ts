@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { startHost, type TestHost } from '../../e2e/browser/host';
 import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
-import { startTestHost, type TestHost } from './testing/test-host';
 import type { BackupFile, BackupRow, ImportProgress } from './types';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -15,8 +15,8 @@ let host: TestHost;
 let loaded: LoadedService;
 
 beforeAll(async () => {
-  host = await startTestHost();
-  loaded = await loadService(host.baseUrl);
+  host = await startHost();
+  loaded = await loadService(host.url);
   vi.spyOn(console, 'info').mockImplementation(() => {});
   await loaded.service.initDatabase();
 }, OPENING_TIMEOUT);
@@ -166,7 +166,7 @@ describe('export, clearing and import', () => {
     const [{ value: deviceId }] = await loaded.sql.select<{ value: string }>(
       "SELECT value FROM settings WHERE key = 'device_id'",
     );
-    const nextPage = await loadService(host.baseUrl);
+    const nextPage = await loadService(host.url);
     await nextPage.service.initDatabase();
     const updates = statementsOf(nextPage.invoke).filter(({ query }) => / SET sync_id = \$1/.test(query));
     expect(updates).toHaveLength(6);

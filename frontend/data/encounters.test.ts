@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { startHost, type TestHost } from '../../e2e/browser/host';
 import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
-import { startTestHost, type TestHost } from './testing/test-host';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../bridge/invoke')>();
@@ -12,8 +12,8 @@ let loaded: LoadedService;
 let patientId: number;
 
 beforeAll(async () => {
-  host = await startTestHost();
-  loaded = await loadService(host.baseUrl);
+  host = await startHost();
+  loaded = await loadService(host.url);
   vi.spyOn(console, 'info').mockImplementation(() => {});
   patientId = await loaded.service.addPatient({
     firstName: 'Besa',
@@ -98,11 +98,11 @@ describe('saving an encounter', () => {
 });
 
 describe('reading encounters', () => {
-  // Stored times are set directly: SQLite's clock decides what is past.
-  async function encounterAt(name: string, phone: string, createdAt: string | null): Promise<number> {
+  // Stored times are set relative to SQLite's clock, which decides what is past; no shift stores NULL.
+  async function encounterAt(name: string, phone: string, shift: string | null): Promise<number> {
     const [, id] = await loaded.sql.execute(
-      `INSERT INTO encounters (patient_name, phone, patient_id, services, created_at) VALUES ($1, $2, $3, '[]', ${createdAt})`,
-      [name, phone, patientId],
+      "INSERT INTO encounters (patient_name, phone, patient_id, services, created_at) VALUES ($1, $2, $3, '[]', datetime('now', $4))",
+      [name, phone, patientId, shift],
     );
     return id;
   }
@@ -114,11 +114,11 @@ describe('reading encounters', () => {
   let undated: number;
 
   beforeEach(async () => {
-    older = await encounterAt('Besa Krasniqi', '0682222222', "datetime('now', '-2 days')");
-    newer = await encounterAt('Besa Krasniqi', '0682222222', "datetime('now', '-1 hour')");
-    other = await encounterAt('Dritan Berisha', '0673333333', "datetime('now', '-1 day')");
-    future = await encounterAt('Besa Krasniqi', '0682222222', "datetime('now', '+1 minute')");
-    undated = await encounterAt('Besa Krasniqi', '0682222222', 'NULL');
+    older = await encounterAt('Besa Krasniqi', '0682222222', '-2 days');
+    newer = await encounterAt('Besa Krasniqi', '0682222222', '-1 hour');
+    other = await encounterAt('Dritan Berisha', '0673333333', '-1 day');
+    future = await encounterAt('Besa Krasniqi', '0682222222', '+1 minute');
+    undated = await encounterAt('Besa Krasniqi', '0682222222', null);
   });
 
   it('counts and lists only the past ones, latest first, filtered by name or phone', async () => {

@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { startHost, type TestHost } from '../../e2e/browser/host';
 import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
-import { startTestHost, type TestHost } from './testing/test-host';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../bridge/invoke')>();
@@ -76,8 +76,8 @@ describe('opening a new database, then the same one again', () => {
   const info = vi.spyOn(console, 'info').mockImplementation(() => {});
 
   beforeAll(async () => {
-    host = await startTestHost();
-    first = await loadService(host.baseUrl);
+    host = await startHost();
+    first = await loadService(host.url);
     await first.service.initDatabase();
   }, OPENING_TIMEOUT);
   afterAll(async () => {
@@ -108,7 +108,7 @@ describe('opening a new database, then the same one again', () => {
 
   it('opens an up-to-date database in 123 calls, reading all 43 columns and altering nothing', async () => {
     const [before] = await deviceIdRows(first);
-    const again = await loadService(host.baseUrl);
+    const again = await loadService(host.url);
     await again.service.initDatabase();
     expect(again.invoke).toHaveBeenCalledTimes(123);
     expect(countOf(again, (_, query) => query.startsWith('PRAGMA table_info('))).toBe(43);
@@ -122,8 +122,8 @@ describe('opening a database written by an earlier schema', () => {
   let loaded: LoadedService;
 
   beforeAll(async () => {
-    host = await startTestHost();
-    loaded = await loadService(host.baseUrl);
+    host = await startHost();
+    loaded = await loadService(host.url);
     await loaded.sql.load();
     await loaded.sql.execute(`CREATE TABLE visits (id INTEGER PRIMARY KEY AUTOINCREMENT, patient_name TEXT NOT NULL,
       phone TEXT NOT NULL, scheduled_at DATETIME, status TEXT NOT NULL DEFAULT 'scheduled',
@@ -179,7 +179,7 @@ describe('opening a database written by an earlier schema', () => {
 describe('the shared opening', () => {
   let host: TestHost;
   beforeAll(async () => {
-    host = await startTestHost();
+    host = await startHost();
   }, OPENING_TIMEOUT);
   afterAll(async () => {
     await host?.stop();
@@ -192,7 +192,7 @@ describe('the shared opening', () => {
   });
 
   it('lets two first calls share one load and one set-up, both answered after it', async () => {
-    const loaded = await loadService(host.baseUrl);
+    const loaded = await loadService(host.url);
     const [count, drugs] = await Promise.all([loaded.service.getPatientsCount(), loaded.service.getDrugs()]);
     expect([count, drugs.length]).toEqual([0, 50]);
     const statements = statementsOf(loaded.invoke);
@@ -202,7 +202,7 @@ describe('the shared opening', () => {
   }, OPENING_TIMEOUT);
 
   it('stamps an insert made as the first call with the device identifier the opening read', async () => {
-    const loaded = await loadService(host.baseUrl);
+    const loaded = await loadService(host.url);
     const [patient, visit, encounter] = await Promise.all([
       loaded.service.addPatient({
         firstName: 'Ana', lastName: 'Hoxha', personalNumber: 'J1', dateOfBirth: '1990-04-12', gender: 'female', phone: '069', city: 'Tirana',
@@ -223,7 +223,7 @@ describe('the shared opening', () => {
   }, OPENING_TIMEOUT);
 
   it('fails every waiter with the failing step\'s text and starts again from the load on the next call', async () => {
-    const loaded = await loadService(host.baseUrl);
+    const loaded = await loadService(host.url);
     await loaded.sql.execute('DROP INDEX idx_patients_sync_id');
     for (const personal of ['A1', 'B2']) {
       await loaded.sql.execute(

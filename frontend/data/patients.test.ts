@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { startHost, type TestHost } from '../../e2e/browser/host';
 import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
-import { startTestHost, type TestHost } from './testing/test-host';
 import type { PatientInput } from './types';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -12,8 +12,8 @@ let host: TestHost;
 let loaded: LoadedService;
 
 beforeAll(async () => {
-  host = await startTestHost();
-  loaded = await loadService(host.baseUrl);
+  host = await startHost();
+  loaded = await loadService(host.url);
   vi.spyOn(console, 'info').mockImplementation(() => {});
   await loaded.service.initDatabase();
 }, OPENING_TIMEOUT);

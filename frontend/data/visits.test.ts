@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { startHost, type TestHost } from '../../e2e/browser/host';
 import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
-import { startTestHost, type TestHost } from './testing/test-host';
 import type { VisitInput } from './types';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -13,8 +13,8 @@ let loaded: LoadedService;
 let patientId: number;
 
 beforeAll(async () => {
-  host = await startTestHost();
-  loaded = await loadService(host.baseUrl);
+  host = await startHost();
+  loaded = await loadService(host.url);
   vi.spyOn(console, 'info').mockImplementation(() => {});
   patientId = await loaded.service.addPatient({
     firstName: 'Ana',
