@@ -6,25 +6,16 @@
 #include <string_view>
 
 #include "plugins/scope_glob.hpp"
+#include "text/ascii.hpp"
 
 namespace {
 
 const dorvel::plugins::ScopePatterns kOpenUrl{
     {"file://**", "https://**", "http://**", "mailto:*", "tel:*", "http://*", "https://*"}, {}};
 
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 bool has_allowed_scheme(std::string_view url) {
   for (std::string_view prefix : {"file://", "https://", "http://", "mailto:", "tel:"})
-    if (starts_with_ignoring_case(url, prefix)) return true;
+    if (dorvel::text::starts_with_ignoring_case(url, prefix)) return true;
   return false;
 }
 

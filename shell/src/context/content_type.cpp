@@ -1,22 +1,16 @@
 #include "context/content_type.hpp"
 
 #include <array>
-#include <cctype>
 #include <optional>
 #include <utility>
+
+#include "text/ascii.hpp"
 
 namespace dorvel::context {
 
 namespace {
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-bool iequals_prefix(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
 
 // The HTML signatures of content sniffing: a tag that opens a document, after white space,
 // followed by a space or ">".
@@ -28,7 +22,7 @@ bool looks_like_html(std::string_view s) {
       "<!doctype html", "<html", "<head", "<script", "<iframe", "<h1", "<div", "<font", "<table",
       "<a", "<style", "<title", "<b", "<body", "<br", "<p", "<!--"};
   for (auto tag : tags) {
-    if (!iequals_prefix(s, tag) || s.size() == tag.size()) continue;
+    if (!text::starts_with_ignoring_case(s, tag) || s.size() == tag.size()) continue;
     char next = s[tag.size()];
     if (next == ' ' || next == '>') return true;
   }

@@ -1,21 +1,12 @@
 #include "plugins/fs/write_target.hpp"
 
+#include "text/ascii.hpp"
 #include "text/percent.hpp"
 #include "text/utf8.hpp"
 
 namespace dorvel::plugins::fs {
 
 namespace {
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 DecodedTarget failure(std::string text) { return {std::nullopt, std::move(text)}; }
 
@@ -29,7 +20,7 @@ std::optional<std::string> file_url_path(std::string_view url) {
     rest.remove_prefix(2);
     auto slash = rest.find('/');
     auto host = rest.substr(0, slash);
-    bool local_host = host.empty() || (host.size() == 9 && starts_with_ignoring_case(host, "localhost"));
+    bool local_host = host.empty() || (host.size() == 9 && text::starts_with_ignoring_case(host, "localhost"));
     if (!local_host) return std::nullopt;
     rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash);
   }
@@ -53,7 +44,7 @@ bool has_parent_component(std::string_view path) {
 DecodedTarget decode_write_target(std::string_view header) {
   std::string decoded = text::percent_decode_lenient(header);
   if (!text::is_utf8(decoded)) return failure("path is not a valid UTF-8");
-  if (starts_with_ignoring_case(decoded, "file:")) {
+  if (text::starts_with_ignoring_case(decoded, "file:")) {
     auto path = file_url_path(decoded);
     if (!path) return forbidden(decoded);
     if (!text::is_utf8(*path)) return failure("path is not a valid UTF-8");
