@@ -10,6 +10,9 @@ import { join } from 'node:path';
 export interface UpdateEndpoint {
   // Options for startHost: the endpoint, its CA and a folder an install may replace.
   hostArgs: string[];
+  // The folder an install would replace, holding one file "dorvel" with the text "installed".
+  installDir: string;
+  archiveLength: number;
   offer(version: string): void;
   close(): Promise<void>;
 }
@@ -30,7 +33,8 @@ async function makeCertificates(dir: string): Promise<void> {
 
 async function makeForeignSignedArchive(dir: string): Promise<{ archive: Buffer; signature: string }> {
   await mkdir(join(dir, 'app', 'dorvel'), { recursive: true });
-  await writeFile(join(dir, 'app', 'dorvel', 'dorvel'), 'x'.repeat(100_000));
+  // Large enough to arrive in several chunks.
+  await writeFile(join(dir, 'app', 'dorvel', 'dorvel'), 'x'.repeat(200_000));
   run('tar', ['-czf', join(dir, 'update.tar.gz'), '-C', join(dir, 'app'), 'dorvel']);
   run('minisign', ['-G', '-W', '-f', '-p', join(dir, 'key.pub'), '-s', join(dir, 'key.sec')]);
   run('minisign', ['-S', '-s', join(dir, 'key.sec'), '-m', join(dir, 'update.tar.gz'), '-x', join(dir, 'update.sig')]);
@@ -44,7 +48,9 @@ export async function startUpdateEndpoint(): Promise<UpdateEndpoint> {
   const work = await mkdtemp(join(tmpdir(), 'dorvel-e2e-endpoint-'));
   await makeCertificates(work);
   const { archive, signature } = await makeForeignSignedArchive(work);
-  await mkdir(join(work, 'installed', 'dorvel'), { recursive: true });
+  const installDir = join(work, 'installed', 'dorvel');
+  await mkdir(installDir, { recursive: true });
+  await writeFile(join(installDir, 'dorvel'), 'installed');
   let version = '1.9.0';
 
   const server = createServer(
@@ -70,8 +76,10 @@ export async function startUpdateEndpoint(): Promise<UpdateEndpoint> {
     hostArgs: [
       '--update-endpoint', `https://127.0.0.1:${port}/latest.json`,
       '--ca-file', join(work, 'ca.pem'),
-      '--install-dir', join(work, 'installed', 'dorvel'),
+      '--install-dir', installDir,
     ],
+    installDir,
+    archiveLength: archive.length,
     offer(offered) {
       version = offered;
     },
