@@ -1,11 +1,22 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { FluentProvider } from '@fluentui/react-components';
+import { App } from './app/App';
+import { lightTheme } from './app/theme';
+import { applyStoredLanguage } from './i18n/applyStoredLanguage';
+import './i18n/setup';
 import { exposeForTests } from './testing/expose';
+import './global.css';
 
 if (__DORVEL_TEST_BUILD__) exposeForTests();
 
+// Runs beside the first drawing, which starts in Albanian and switches when the stored language arrives.
+applyStoredLanguage();
+
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <main>Dorvel</main>
+    <FluentProvider theme={lightTheme}>
+      <App />
+    </FluentProvider>
   </StrictMode>,
 );

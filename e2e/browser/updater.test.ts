@@ -143,13 +143,14 @@ it('checks, downloads with its channel messages in order, and refuses a signatur
 
 it('answers track_event at once and the host receives the event', async () => {
   const answer = await browser.page.evaluate(() =>
-    window.__dorvel.invoke('plugin:aptabase|track_event', { name: 'screen_view', props: { name: 'home' } }),
+    window.__dorvel.invoke('plugin:aptabase|track_event', { name: 'screen_view', props: { name: 'settings' } }),
   );
   expect(answer).toBeNull();
   await expect
     .poll(async () => {
-      const events = (await (await fetch(`${host.url}/__test/events`)).json()) as { eventName: string; props: object }[];
-      return events.filter((event) => event.eventName === 'screen_view');
+      const events = (await (await fetch(`${host.url}/__test/events`)).json()) as { eventName: string; props: { name?: string } }[];
+      // The page's own start events arrive too; this one names a screen the start never shows.
+      return events.filter((event) => event.eventName === 'screen_view' && event.props.name === 'settings');
     }, { timeout: 10_000 })
-    .toEqual([expect.objectContaining({ props: { name: 'home' } })]);
+    .toEqual([expect.objectContaining({ props: { name: 'settings' } })]);
 });

@@ -1,0 +1,93 @@
+// The update dialog against a local HTTPS endpoint; each page load is a fresh start with one check.
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { sqTranslation } from '../../frontend/i18n/sq';
+import { launchBrowser, openApp, type TestBrowser } from './browser';
+import { startHost, type TestHost } from './host';
+import { recordedEvents, recordEventsArgs } from './recordedEvents';
+import { startUpdateEndpoint, type UpdateEndpoint } from './updateEndpoint';
+
+const texts = sqTranslation.update;
+
+let endpoint: UpdateEndpoint;
+let host: TestHost;
+let browser: TestBrowser;
+
+beforeAll(async () => {
+  endpoint = await startUpdateEndpoint();
+  host = await startHost([...endpoint.hostArgs, ...recordEventsArgs]);
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await host?.stop();
+  await endpoint?.close();
+});
+
+// Starts the page afresh with `version` on offer and waits for the dialog.
+async function startOffering(version: string): Promise<Page> {
+  endpoint.offer(version);
+  await openApp(browser.page, host.url);
+  await dialog(browser.page).waitFor();
+  return browser.page;
+}
+
+// A major update opens as an alert dialog.
+const dialog = (page: Page) => page.getByRole('dialog').or(page.getByRole('alertdialog'));
+const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
+const clickOutside = (page: Page) => page.mouse.click(5, 5);
+
+it.each([
+  ['its Later button', (page: Page) => button(page, texts.later).click()],
+  ['Escape', (page: Page) => page.keyboard.press('Escape')],
+  ['a click outside', clickOutside],
+])('puts off an offered minor update by %s', async (_how, putOff) => {
+  const page = await startOffering('1.9.0');
+  expect(await page.getByText(texts.mandatoryNote).count()).toBe(0);
+  await putOff(page);
+  await dialog(page).waitFor({ state: 'detached' });
+  expect(await page.getByText(sqTranslation.home.title).isVisible()).toBe(true);
+});
+
+it('holds a major update against Escape and a click outside', async () => {
+  const page = await startOffering('2.0.0');
+  expect(await page.getByText(texts.mandatoryNote).isVisible()).toBe(true);
+  expect(await button(page, texts.later).count()).toBe(0);
+
+  await page.keyboard.press('Escape');
+  await clickOutside(page);
+  // Still open and answering: its primary button works.
+  await button(page, texts.updateNow).click();
+  await page.getByText(texts.failed).waitFor();
+});
+
+it('shows a failed installation of a major update, then lets it be put off for this run', async () => {
+  const page = await startOffering('3.0.0');
+  const before = (await recordedEvents(host.url)).length;
+  await button(page, texts.updateNow).click();
+  await page.getByText(texts.failed).waitFor();
+  expect(await button(page, texts.retry).isVisible()).toBe(true);
+
+  await button(page, texts.later).click();
+  await dialog(page).waitFor({ state: 'detached' });
+
+  await expect
+    .poll(async () => (await recordedEvents(host.url)).slice(before), { timeout: 10_000 })
+    .toEqual([
+      { name: 'update_started', props: { version: '3.0.0', major: 1 } },
+      { name: 'update_failed', props: { version: '3.0.0' } },
+    ]);
+  expect(await (await fetch(`${host.url}/__test/restarts`)).json()).toBe(0);
+});
+
+it('sends update_available after the start events', async () => {
+  await startOffering('1.9.0');
+  await expect
+    .poll(async () => (await recordedEvents(host.url)).slice(-3), { timeout: 10_000 })
+    .toEqual([
+      { name: 'app_started', props: {} },
+      { name: 'screen_view', props: { name: 'home' } },
+      { name: 'update_available', props: { version: '1.9.0' } },
+    ]);
+});

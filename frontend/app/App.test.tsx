@@ -1,0 +1,158 @@
+// @vitest-environment jsdom
+import '@testing-library/jest-dom/vitest';
+import { StrictMode } from 'react';
+import { act, cleanup, render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { App } from './App';
+import type { UpdateOffer } from './updateOffer';
+
+vi.mock('react-i18next', () => import('./testing/keysAsTexts'));
+const sent = vi.hoisted(() => [] as unknown[][]);
+vi.mock('./trackEvent', () => ({
+  trackEvent: (name: string, props?: object) => void sent.push(props ? [name, props] : [name]),
+  trackScreenView: (name: string) => void sent.push(['screen_view', { name }]),
+}));
+const checkForUpdate = vi.hoisted(() => vi.fn());
+vi.mock('./checkForUpdate', () => ({ checkForUpdate }));
+
+const fake = vi.hoisted(() => (name: string) => async () => ({ [name]: (await import('./testing/fakeScreen')).fakeScreen(name) }));
+vi.mock('../patients/PatientListScreen', fake('PatientListScreen'));
+vi.mock('../patients/PatientDetailScreen', fake('PatientDetailScreen'));
+vi.mock('../patients/RegisterPatientScreen', fake('RegisterPatientScreen'));
+vi.mock('../encounters/NewEncounterScreen', fake('NewEncounterScreen'));
+vi.mock('../encounters/EncounterSummaryScreen', fake('EncounterSummaryScreen'));
+vi.mock('../schedule/ScheduleScreen', fake('ScheduleScreen'));
+
+const minorOffer: UpdateOffer = { rid: 1, currentVersion: '1.8.2', version: '1.9.0', date: null, body: null, rawJson: {} };
+
+// The check's answer, given when the test says so.
+let answerCheck: (offer: UpdateOffer | null) => Promise<void>;
+beforeEach(() => {
+  sent.length = 0;
+  checkForUpdate.mockImplementation(
+    () =>
+      new Promise<UpdateOffer | null>((resolve) => {
+        answerCheck = async (offer) => act(async () => resolve(offer));
+      }),
+  );
+});
+afterEach(() => {
+  cleanup();
+  checkForUpdate.mockReset();
+});
+
+function start() {
+  const user = userEvent.setup();
+  const view = render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  );
+  return { user, view };
+}
+
+const press = (user: ReturnType<typeof userEvent.setup>, name: string) =>
+  user.click(screen.getByRole('button', { name }));
+const shown = (name: string) => screen.getByRole('region', { name });
+const value = (name: string) => JSON.parse(screen.getByLabelText(name).textContent!);
+
+describe('App at start', () => {
+  it('sends the start events once and checks for an update once, even in strict mode', async () => {
+    start();
+    await answerCheck(null);
+    expect(sent).toEqual([['app_started'], ['screen_view', { name: 'home' }]]);
+    expect(checkForUpdate).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('shows Home alone, its six cards in order', () => {
+    start();
+    expect(screen.queryByRole('button', { name: 'nav.home' })).toBeNull();
+    const titles = screen.getAllByText(/^home\.\w+\.title$/).map((title) => title.textContent);
+    expect(titles).toEqual([
+      'home.newVisit.title',
+      'home.schedule.title',
+      'home.pastVisits.title',
+      'home.patients.title',
+      'home.settings.title',
+      'home.about.title',
+    ]);
+  });
+
+  it('offers an update after the start events, until it is put off', async () => {
+    const { user } = start();
+    await answerCheck(minorOffer);
+    expect(sent.at(-1)).toEqual(['update_available', { version: '1.9.0' }]);
+    expect(screen.getByRole('dialog')).toBeInTheDocument();
+
+    await press(user, 'update.later');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(checkForUpdate).toHaveBeenCalledTimes(1);
+  });
+
+  it('ignores an offer that arrives after App has gone', async () => {
+    const { view } = start();
+    view.unmount();
+    await answerCheck(minorOffer);
+    expect(sent.map(([name]) => name)).not.toContain('update_available');
+  });
+});
+
+describe('App navigation', () => {
+  it('sends screen_view from the Home cards and the Home button only', async () => {
+    const { user } = start();
+    sent.length = 0;
+
+    await user.click(screen.getByText('home.patients.title'));
+    expect(shown('PatientListScreen')).toBeInTheDocument();
+    await press(user, 'PatientListScreen.onAddPatient');
+    await press(user, 'RegisterPatientScreen.onSuccess');
+    await press(user, 'PatientListScreen.onViewPatient');
+    expect(value('PatientDetailScreen.patientId')).toBe(42);
+    await press(user, 'PatientDetailScreen.onBack');
+    expect(shown('PatientListScreen')).toBeInTheDocument();
+    await press(user, 'nav.home');
+
+    expect(sent).toEqual([
+      ['screen_view', { name: 'patients' }],
+      ['screen_view', { name: 'home' }],
+    ]);
+    expect(screen.getByText('home.title')).toBeInTheDocument();
+  });
+
+  it('hands the schedule prefill to the form for its opening only', async () => {
+    const { user } = start();
+    await user.click(screen.getByText('home.schedule.title'));
+    await press(user, 'ScheduleScreen.onNewEncounter');
+    expect(value('NewEncounterScreen.initialPatient')).toEqual({
+      visitId: 9,
+      patientId: 42,
+      patientName: 'Ana Berisha',
+      phone: '044111222',
+    });
+    await press(user, 'nav.home');
+    await user.click(screen.getByText('home.newVisit.title'));
+    expect(value('NewEncounterScreen.initialPatient')).toBeNull();
+  });
+
+  it('shows the saved encounter, then an empty form for the next one', async () => {
+    const { user } = start();
+    await user.click(screen.getByText('home.newVisit.title'));
+    expect(value('NewEncounterScreen.initialPatient')).toBeNull();
+    sent.length = 0;
+
+    await press(user, 'NewEncounterScreen.onSaved');
+    expect(sent).toEqual([['encounter_saved']]);
+    expect(value('EncounterSummaryScreen.snapshot')).toMatchObject({ patientName: 'Ana Berisha' });
+    await press(user, 'EncounterSummaryScreen.onNewVisit');
+    expect(value('NewEncounterScreen.initialPatient')).toBeNull();
+  });
+
+  it('views a patient from the schedule', async () => {
+    const { user } = start();
+    await user.click(screen.getByText('home.schedule.title'));
+    await press(user, 'ScheduleScreen.onViewPatient');
+    expect(value('PatientDetailScreen.patientId')).toBe(42);
+  });
+});

@@ -1,0 +1,75 @@
+import { Card, Text, makeStyles, tokens } from '@fluentui/react-components';
+import { useTranslation } from 'react-i18next';
+import { HOME_CARDS } from './homeCards';
+import type { ScreenId } from './screenId';
+
+const useStyles = makeStyles({
+  page: {
+    height: '100vh',
+    overflowY: 'auto',
+    boxSizing: 'border-box',
+    width: '100%',
+    maxWidth: '1200px',
+    margin: '0 auto',
+    padding: tokens.spacingHorizontalXXL,
+  },
+  header: {
+    display: 'flex',
+    flexDirection: 'column',
+    alignItems: 'center',
+    textAlign: 'center',
+    marginBottom: tokens.spacingVerticalXXL,
+  },
+  grid: {
+    display: 'grid',
+    gridTemplateColumns: 'repeat(auto-fit, minmax(280px, 1fr))',
+    gap: tokens.spacingHorizontalXL,
+    '@media (max-width: 768px)': { gridTemplateColumns: '1fr' },
+  },
+  card: {
+    padding: tokens.spacingHorizontalXXL,
+    cursor: 'pointer',
+    transition: 'all 0.2s ease',
+    ':hover': { transform: 'translateY(-4px)', boxShadow: tokens.shadow16 },
+  },
+  cardContent: {
+    display: 'flex',
+    flexDirection: 'column',
+    alignItems: 'center',
+    gap: tokens.spacingVerticalM,
+    textAlign: 'center',
+  },
+  icon: { fontSize: '48px', color: tokens.colorBrandForeground1 },
+});
+
+export interface HomeScreenProps {
+  onNavigate: (screen: ScreenId) => void;
+}
+
+export function HomeScreen({ onNavigate }: HomeScreenProps) {
+  const { t } = useTranslation();
+  const styles = useStyles();
+  return (
+    <div className={styles.page}>
+      <header className={styles.header}>
+        <Text size={900} weight="bold">
+          {t('home.title')}
+        </Text>
+        <Text size={400}>{t('home.subtitle')}</Text>
+      </header>
+      <div className={styles.grid}>
+        {HOME_CARDS.map(({ id, icon: Icon, titleKey, descriptionKey }) => (
+          <Card key={id} className={styles.card} onClick={() => onNavigate(id)}>
+            <div className={styles.cardContent}>
+              <Icon className={styles.icon} />
+              <Text size={600} weight="semibold">
+                {t(titleKey)}
+              </Text>
+              <Text size={300}>{t(descriptionKey)}</Text>
+            </div>
+          </Card>
+        ))}
+      </div>
+    </div>
+  );
+}

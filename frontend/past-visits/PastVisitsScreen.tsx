@@ -1,0 +1,3 @@
+export function PastVisitsScreen() {
+  return <div />;
+}
