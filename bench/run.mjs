@@ -67,7 +67,7 @@ function dataFigures(data, chromiumUs) {
       reference: 'SQL plug-in in C++', referenceValue: data.direct.direct_mean_us },
     { name: 'round trip select 1 (test host, Chromium)', value: chromiumUs, unit: 'µs',
       reference: 'SQL plug-in in C++', referenceValue: data.direct.direct_mean_us },
-    { name: `database opening, up to date (${data.page.openingCalls} calls)`, value: data.page.openingMs, unit: 'ms',
+    { name: `database opening, up to date (${data.page.openingCalls} SQL calls meanwhile)`, value: data.page.openingMs, unit: 'ms',
       reference: '123 window round trips', referenceValue: (123 * data.page.roundTripUs) / 1000 },
     { name: `patients count + page, "${sizes.search}" in ${sizes.patients.toLocaleString('en')} (median)`,
       value: data.search.queryMs, unit: 'ms', reference: 'same statements in C++', referenceValue: data.query.query_median_ms },

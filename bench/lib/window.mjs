@@ -39,8 +39,17 @@ export class Window {
     return Promise.race([recorder.waitFor(match, this.firstEvent, timeoutMs), ended]);
   }
 
+  // Waits for the window to be mapped (a fast page can report before it is), then closes it;
+  // a shell that does not go is killed, and the failure reported.
   async close(helper) {
-    await run(helper, ['close', 'Dorvel'], { timeout: 10000 });
+    try {
+      await run(helper, ['wait', 'Dorvel', '30000'], { timeout: 40000 });
+      await run(helper, ['close', 'Dorvel'], { timeout: 10000 });
+    } catch (error) {
+      this.child.kill('SIGKILL');
+      await this.exited;
+      throw error;
+    }
     const timer = setTimeout(() => this.child.kill('SIGKILL'), 20000);
     const { code, signal } = await this.exited;
     clearTimeout(timer);
