@@ -10,6 +10,8 @@ import { measureDataPaths } from './lib/data-paths.mjs';
 import { tool } from './lib/native.mjs';
 import { startRecorder } from './lib/recorder.mjs';
 import { SETTINGS, measureStarts } from './lib/start-memory.mjs';
+
+const CHOSEN = 'acceleration policy never';
 import { printTable, withRatio, writeResults } from './lib/table.mjs';
 
 const quick = process.argv.includes('--quick');
@@ -61,18 +63,18 @@ function settingFigures(name, starts) {
   ];
 }
 
-function dataFigures(data, chromiumUs) {
+// setting: empty for WebKit's defaults, else the name of the setting the window ran with.
+function dataFigures(data, setting) {
+  const tag = (name) => (setting ? `${name}, ${setting}` : name);
   return [
-    { name: 'round trip select 1 (window)', value: data.page.roundTripUs, unit: 'µs',
+    { name: tag('round trip select 1, window'), value: data.page.roundTripUs, unit: 'µs',
       reference: 'SQL plug-in in C++', referenceValue: data.direct.direct_mean_us },
-    { name: 'round trip select 1 (test host, Chromium)', value: chromiumUs, unit: 'µs',
-      reference: 'SQL plug-in in C++', referenceValue: data.direct.direct_mean_us },
-    { name: `database opening, up to date (${data.page.openingCalls} SQL calls meanwhile)`, value: data.page.openingMs, unit: 'ms',
-      reference: '123 window round trips', referenceValue: (123 * data.page.roundTripUs) / 1000 },
-    { name: `patients count + page, "${sizes.search}" in ${sizes.patients.toLocaleString('en')} (median)`,
+    { name: tag(`database opening, up to date (${data.page.openingCalls} SQL calls meanwhile)`), value: data.page.openingMs,
+      unit: 'ms', reference: '123 window round trips', referenceValue: (123 * data.page.roundTripUs) / 1000 },
+    { name: tag(`patients count + page, "${sizes.search}" in ${sizes.patients.toLocaleString('en')} (median)`),
       value: data.search.queryMs, unit: 'ms', reference: 'same statements in C++', referenceValue: data.query.query_median_ms },
-    { name: `importAllData, ${sizes.importRows.toLocaleString('en')} rows`, value: data.page.importRowsPerS, unit: 'rows/s',
-      reference: 'autocommit inserts in C++', referenceValue: data.inserts.inserts_rows_per_s },
+    { name: tag(`importAllData, ${sizes.importRows.toLocaleString('en')} rows`), value: data.page.importRowsPerS,
+      unit: 'rows/s', reference: 'autocommit inserts in C++', referenceValue: data.inserts.inserts_rows_per_s },
   ];
 }
 
@@ -104,8 +106,16 @@ try {
       figures.push(...settingFigures(name, details.settings[name]));
     }
   }
-  details.data = await measureDataPaths(tools, recorder, sizes);
-  figures.push(...dataFigures(details.data, await chromiumRoundTripUs(tools.testHost, sizes.roundTrips)));
+  details.data = await measureDataPaths(tools, recorder, sizes, SETTINGS['default settings']);
+  figures.push(...dataFigures(details.data, ''));
+  const chromiumUs = await chromiumRoundTripUs(tools.testHost, sizes.roundTrips);
+  figures.push({ name: 'round trip select 1, test host in Chromium', value: chromiumUs, unit: 'µs',
+    reference: 'SQL plug-in in C++', referenceValue: details.data.direct.direct_mean_us });
+  if (sizes.settingRuns > 0) {
+    // The data paths again with the setting bench/run's memory figures favour.
+    details.dataNoAcceleration = await measureDataPaths(tools, recorder, sizes, SETTINGS[CHOSEN]);
+    figures.push(...dataFigures(details.dataNoAcceleration, CHOSEN));
+  }
   figures.push(...(await sizeFigures()));
 
   const table = figures.map(withRatio);

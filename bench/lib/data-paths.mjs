@@ -16,9 +16,9 @@ function backupPatients(count) {
 }
 
 // Runs one task in the window's page and answers what it returned.
-async function inWindow(tools, recorder, folders, name, task, args) {
+async function inWindow(tools, recorder, folders, env, name, task, args) {
   const script = await writeScript(folders, `${name}.js`, pageScript(task, args));
-  const window = Window.open({ exe: tools.window, knobs: tools.knobs, recorder, folders, script });
+  const window = Window.open({ exe: tools.window, knobs: tools.knobs, recorder, folders, env, script });
   try {
     const event = await window.event(recorder, (e) => e.eventName === 'bench_result', 600000);
     const answer = JSON.parse(event.props.answer);
@@ -29,23 +29,24 @@ async function inWindow(tools, recorder, folders, name, task, args) {
   }
 }
 
-export async function measureDataPaths(tools, recorder, sizes) {
+// env: WebKit settings for the window (see SETTINGS in start-memory.mjs).
+export async function measureDataPaths(tools, recorder, sizes, env) {
   const folders = await makeFolders();
   const db = join(folders.config, 'com.maelwick.dorvel', 'patients.db');
   const reference = join(folders.root, 'reference.db');
   const rowsFile = join(folders.root, 'rows.json');
   try {
-    await inWindow(tools, recorder, folders, 'create', nothingMore, {});
+    await inWindow(tools, recorder, folders, env, 'create', nothingMore, {});
     await tool(tools.data, ['copy', db, reference]);
     const rows = backupPatients(sizes.importRows);
     await writeFile(rowsFile, JSON.stringify(rows));
-    const page = await inWindow(tools, recorder, folders, 'import', roundTripsAndImport,
+    const page = await inWindow(tools, recorder, folders, env, 'import', roundTripsAndImport,
       { roundTrips: sizes.roundTrips, rows });
     const inserts = await tool(tools.data, ['inserts', reference, rowsFile]);
     const direct = await tool(tools.sql, [String(sizes.roundTrips)]);
 
     await tool(tools.data, ['seed', db, String(sizes.patients)]);
-    const search = await inWindow(tools, recorder, folders, 'search', patientSearch,
+    const search = await inWindow(tools, recorder, folders, env, 'search', patientSearch,
       { search: sizes.search, rounds: sizes.queryRounds });
     const query = await tool(tools.data, ['query', db, sizes.search, String(sizes.queryRounds)]);
     if (query.match_count !== search.count)
