@@ -46,9 +46,13 @@ export async function measureDataPaths(tools, recorder, sizes, env) {
     const direct = await tool(tools.sql, [String(sizes.roundTrips)]);
 
     await tool(tools.data, ['seed', db, String(sizes.patients)]);
+    // The reference brackets the page's run, so that a change of the machine's load hits both.
+    const queryArgs = ['query', db, sizes.search, String(sizes.queryRounds)];
+    const before = await tool(tools.data, queryArgs);
     const search = await inWindow(tools, recorder, folders, env, 'search', patientSearch,
       { search: sizes.search, rounds: sizes.queryRounds });
-    const query = await tool(tools.data, ['query', db, sizes.search, String(sizes.queryRounds)]);
+    const after = await tool(tools.data, queryArgs);
+    const query = { ...after, query_median_ms: (before.query_median_ms + after.query_median_ms) / 2 };
     if (query.match_count !== search.count)
       throw new Error(`the page counted ${search.count} matches, SQLite ${query.match_count}`);
     return { page, inserts, direct, search, query };

@@ -19,14 +19,20 @@ export const SETTINGS = {
     DORVEL_BENCH_HW_POLICY: 'never', DORVEL_BENCH_CACHE_MODEL: 'document-viewer' },
 };
 
+// No event says the page has settled (with WebKit's defaults the web process keeps growing for a
+// while after Home has drawn), so memory is read at this fixed time after the page's event.
+const SETTLE_MS = 2000;
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// One start: milliseconds from exec to the shell's own time stamp of the first event, and PSS.
+// One start: milliseconds from exec to the shell's own time stamp of the first event, and PSS
+// once the page has settled.
 async function oneStart(tools, recorder, page, folders, env) {
   const window = Window.open({ exe: tools[PAGES[page].exe], knobs: tools.knobs, recorder, folders, env });
   try {
     const first = await window.event(recorder, PAGES[page].started);
     await window.event(recorder, PAGES[page].drawn);
+    await new Promise((done) => setTimeout(done, SETTLE_MS));
     const memory = treePss(window.child.pid);
     return { startMs: Date.parse(first.timestamp) - window.execAt, memory };
   } finally {
