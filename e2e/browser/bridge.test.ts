@@ -27,10 +27,12 @@ afterAll(async () => {
   await host?.stop();
 });
 
+// A database of its own: the application's front end opens patients.db on the same page at start,
+// and its statements would share the pool's connections with these.
 it('loads, executes and selects through the page client', async () => {
   const answers = await browser.page.evaluate(async () => {
     const { sql } = window.__dorvel;
-    const db = await sql.load('sqlite:patients.db');
+    const db = await sql.load('sqlite:bridge.db');
     await sql.execute(db, 'CREATE TABLE t (id INTEGER PRIMARY KEY, i INTEGER, r REAL, s TEXT, n TEXT)');
     const inserted = await sql.execute(db, 'INSERT INTO t (i, r, s, n) VALUES ($1, $2, $3, $4)', [15, 36.6, '15', 15]);
     const ignored = await sql.execute(db, 'UPDATE t SET i = i WHERE id = 99');
@@ -38,7 +40,7 @@ it('loads, executes and selects through the page client', async () => {
     return { db, inserted, ignored, rows };
   });
   expect(answers).toEqual({
-    db: 'sqlite:patients.db',
+    db: 'sqlite:bridge.db',
     inserted: { rowsAffected: 1, lastInsertId: 1 },
     ignored: { rowsAffected: 0, lastInsertId: 1 },
     rows: [{ i: 15, r: 36.6, s: '15', n: '15.0', count: 1 }],
@@ -50,7 +52,7 @@ it('rejects with the plain failure text for a refused command and a SQL error', 
     const { invoke, sql } = window.__dorvel;
     const refused = await invoke('plugin:process|exit').catch((e: unknown) => e);
     const unique = await sql
-      .execute('sqlite:patients.db', 'INSERT INTO t (id) VALUES (1)')
+      .execute('sqlite:bridge.db', 'INSERT INTO t (id) VALUES (1)')
       .catch((e: unknown) => e);
     const notLoaded = await sql.select('sqlite:other.db', 'SELECT 1').catch((e: unknown) => e);
     return { refused, unique, notLoaded };
@@ -66,7 +68,7 @@ it('waits for a channel to be ready before the call that passes it', async () =>
   const answer = await browser.page.evaluate(async () => {
     const { invoke, Channel } = window.__dorvel;
     const onEvent = new Channel<unknown>();
-    return invoke('plugin:sql|select', { db: 'sqlite:patients.db', query: 'SELECT 1 AS one', values: [], onEvent });
+    return invoke('plugin:sql|select', { db: 'sqlite:bridge.db', query: 'SELECT 1 AS one', values: [], onEvent });
   });
   expect(answer).toEqual([{ one: 1 }]);
 });
@@ -82,7 +84,7 @@ it('refuses calls from a page of another origin', async () => {
     await page.goto(otherUrl);
     const attempts = await page.evaluate(async (hostUrl) => {
       const url = `${hostUrl}/__ipc/${encodeURIComponent('plugin:sql|execute')}`;
-      const body = JSON.stringify({ db: 'sqlite:patients.db', query: 'INSERT INTO t (s) VALUES ($1)', values: ['intruder'] });
+      const body = JSON.stringify({ db: 'sqlite:bridge.db', query: 'INSERT INTO t (s) VALUES ($1)', values: ['intruder'] });
       const marked = await fetch(url, { method: 'POST', headers: { 'x-dorvel-ipc': 'x' }, body })
         .then((r) => `answered ${r.status}`)
         .catch(() => 'blocked');
@@ -99,7 +101,7 @@ it('refuses calls from a page of another origin', async () => {
     await new Promise<void>((done) => other.close(() => done()));
   }
   const intruders = await browser.page.evaluate(() =>
-    window.__dorvel.sql.select('sqlite:patients.db', "SELECT COUNT(*) AS n FROM t WHERE s = 'intruder'"),
+    window.__dorvel.sql.select('sqlite:bridge.db', "SELECT COUNT(*) AS n FROM t WHERE s = 'intruder'"),
   );
   expect(intruders).toEqual([{ n: 0 }]);
 });

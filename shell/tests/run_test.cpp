@@ -102,7 +102,7 @@ dorvel_lib::RunOptions options(const Markers& markers, std::string failing_plugi
       list.push_back(std::make_unique<RecordingPlugin>(name, markers, name == failing_plugin));
     return list;
   };
-  o.make_window_system = [&markers, fail_window] {
+  o.make_window_system = [&markers, fail_window](const context::AppContext&) {
     markers.mark("window-system");
     return std::make_unique<FakeWindows>(markers, fail_window);
   };

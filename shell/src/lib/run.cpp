@@ -30,7 +30,7 @@ int run_shell(RunOptions options) {
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<Shell> shell;
   try {
-    windows = options.make_window_system();
+    windows = options.make_window_system(context);
     shell = std::make_unique<Shell>(context, *startup, std::move(plugins), *windows);
   } catch (const std::exception& e) {
     fatal(std::string("error while running the application: ") + e.what());

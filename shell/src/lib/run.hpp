@@ -15,7 +15,7 @@ struct RunOptions {
   const dorvel::context::EmbeddedAssetTable* assets = nullptr;
   ContextConstructor build_context;
   std::function<std::vector<std::unique_ptr<dorvel::plugins::Plugin>>()> make_plugins;
-  std::function<std::unique_ptr<WindowSystem>()> make_window_system;
+  WindowSystemFactory make_window_system;  // called once the context is built
 };
 
 // The context constructor: every compiled-in setting, the resolved capability, the icon.
@@ -24,6 +24,8 @@ dorvel::context::AppContext run_inner(const dorvel::context::EmbeddedAssetTable&
 // Starts with the embedded assets, the six plug-ins and the platform's windows. Never returns:
 // the process ends with the event loop's exit code, or 101 when start-up fails.
 [[noreturn]] void run();
+// The same with the windows that `make_windows` makes.
+[[noreturn]] void run(WindowSystemFactory make_windows);
 
 // The same with its parts given. Returns the event loop's exit code after every plug-in has been
 // told that the application exits; a failed start-up ends the process with 101.

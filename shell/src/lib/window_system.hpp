@@ -33,7 +33,13 @@ class WindowSystem {
   virtual void quit(int code) = 0;
 };
 
+using WindowSystemFactory =
+    std::function<std::unique_ptr<WindowSystem>(const dorvel::context::AppContext&)>;
+
 // The platform's windowing layer; throws when the native run time cannot start.
 std::unique_ptr<WindowSystem> make_window_system();
+// The same, open to a WebDriver client: it may start automation sessions, is told the context's
+// package name and version, and drives the window `main`; closing that view closes the window.
+std::unique_ptr<WindowSystem> make_automation_window_system(const dorvel::context::AppContext& context);
 
 }  // namespace dorvel_lib

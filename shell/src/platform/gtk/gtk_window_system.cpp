@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/gtk/download_dir.hpp"
 #include "platform/gtk/downloads.hpp"
@@ -46,13 +47,14 @@ void set_icon(GtkWindow* window, const context::WindowIcon& icon) {
 
 }  // namespace
 
-GtkWindowSystem::GtkWindowSystem()
+GtkWindowSystem::GtkWindowSystem(std::optional<context::PackageInfo> automation)
     : sink_(std::make_shared<WebViewChannelSink>(main_)), token_(make_token()) {
   if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
   WebKitWebContext* web = webkit_web_context_get_default();
   scheme_ = std::make_unique<SchemeHandler>(token_, main_);
   scheme_->register_on(web);
   save_downloads_to_download_dir(web);
+  if (automation) automation_ = std::make_unique<Automation>(web, std::move(*automation));
 }
 
 std::filesystem::path GtkWindowSystem::download_dir() { return user_download_dir(); }
@@ -63,9 +65,10 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   add_token_script(manager, token_);
   scripts_.attach(manager);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-                                            webkit_web_context_get_default(), "user-content-manager",
-                                            manager, nullptr));
+  const bool driven = automation_ && config.label == "main";
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_context_get_default(), "user-content-manager",
+      manager, "is-controlled-by-automation", static_cast<gboolean>(driven), nullptr));
   g_object_unref(manager);
   g_object_set_data_full(G_OBJECT(view), "dorvel-label", g_strdup(config.label.c_str()), g_free);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
@@ -82,6 +85,10 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   g_object_set_data(G_OBJECT(window), "dorvel-manager", manager);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), this);
   if (config.label == "main") sink_->set_view(view);
+  if (driven) {
+    automation_->set_view(view);
+    g_signal_connect(view, "close", G_CALLBACK(on_view_closed), window);
+  }
   ++open_windows_;
 
   const std::string uri = std::string(context::kAppOrigin) + "/" + config.url;
@@ -93,7 +100,13 @@ void GtkWindowSystem::on_window_destroyed(GtkWidget* window, gpointer data) {
   auto* self = static_cast<GtkWindowSystem*>(data);
   self->scripts_.detach(static_cast<WebKitUserContentManager*>(g_object_get_data(G_OBJECT(window), "dorvel-manager")));
   self->sink_->set_view(nullptr);
+  if (self->automation_) self->automation_->set_view(nullptr);
   if (--self->open_windows_ == 0) self->quit(0);
+}
+
+// A driving client closes its browsing context this way; the window goes as if the user closed it.
+void GtkWindowSystem::on_view_closed(WebKitWebView*, gpointer window) {
+  gtk_widget_destroy(GTK_WIDGET(window));
 }
 
 int GtkWindowSystem::run(std::function<void()> ready) {
@@ -113,6 +126,10 @@ namespace dorvel_lib {
 
 std::unique_ptr<WindowSystem> make_window_system() {
   return std::make_unique<dorvel::platform::gtk::GtkWindowSystem>();
+}
+
+std::unique_ptr<WindowSystem> make_automation_window_system(const dorvel::context::AppContext& context) {
+  return std::make_unique<dorvel::platform::gtk::GtkWindowSystem>(context.package);
 }
 
 }  // namespace dorvel_lib

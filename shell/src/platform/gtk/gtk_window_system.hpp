@@ -4,9 +4,11 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lib/window_system.hpp"
+#include "platform/gtk/automation.hpp"
 #include "platform/gtk/gio_launcher.hpp"
 #include "platform/gtk/gtk_main_thread.hpp"
 #include "platform/gtk/scheme_handler.hpp"
@@ -17,8 +19,9 @@ namespace dorvel::platform::gtk {
 
 class GtkWindowSystem final : public dorvel_lib::WindowSystem {
  public:
-  // Throws when there is no display to open.
-  GtkWindowSystem();
+  // Throws when there is no display to open. Given the package, a WebDriver client may drive
+  // the window `main`.
+  explicit GtkWindowSystem(std::optional<context::PackageInfo> automation = std::nullopt);
 
   MainThread& main_thread() override { return main_; }
   Launcher& launcher() override { return launcher_; }
@@ -32,6 +35,7 @@ class GtkWindowSystem final : public dorvel_lib::WindowSystem {
 
  private:
   static void on_window_destroyed(GtkWidget* window, gpointer self);
+  static void on_view_closed(WebKitWebView* view, gpointer window);
 
   GtkMainThread main_;
   GioLauncher launcher_;
@@ -39,6 +43,7 @@ class GtkWindowSystem final : public dorvel_lib::WindowSystem {
   std::shared_ptr<WebViewChannelSink> sink_;
   std::string token_;
   std::unique_ptr<SchemeHandler> scheme_;
+  std::unique_ptr<Automation> automation_;
   int open_windows_ = 0;
   int exit_code_ = 0;
 };

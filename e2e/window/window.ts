@@ -1,0 +1,195 @@
+// Runs of the automation build in a real window, driven by Debian's WebKitWebDriver: one driver
+// per run, with fresh home, configuration and temporary folders; screenshots and logs are kept in
+// build/window-suite/.
+import { execFile, spawn, type ChildProcess } from 'node:child_process';
+import { closeSync, openSync } from 'node:fs';
+import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+import { request, Session, type Rect } from './webdriver';
+import { waitFor } from './wait';
+
+const root = resolve(import.meta.dirname, '../..');
+export const shellBuild = join(root, 'build/shell');
+export const outputDir = join(root, 'build/window-suite');
+const driverExecutable = '/usr/bin/WebKitWebDriver';
+const xWindowHelper = join(shellBuild, 'dorvel_x_window');
+const recordExit = join(import.meta.dirname, 'record_exit.sh');
+const run = promisify(execFile);
+
+export interface Driver {
+  home: string;
+  configHome: string;
+  tempDir: string;
+  // Asks the driver to start `executable` with `args` and connect to it.
+  newSession(executable: string, args: string[]): Promise<Session>;
+  // Waits for the started application to end and answers its exit code.
+  exitCode(timeoutMs?: number): Promise<number>;
+  // Ends the session, the application if it still runs, and the driver; keeps their logs.
+  stop(): Promise<void>;
+}
+
+export interface WindowRun {
+  driver: Driver;
+  session: Session;
+  // The application's configuration directory, where patients.db lives.
+  appConfigDir: string;
+  // Saves the whole window as build/window-suite/<name>.png and returns the path.
+  screenshot(name: string): Promise<string>;
+}
+
+function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address() as { port: number };
+      server.close(() => done(port));
+    });
+  });
+}
+
+function exited(child: ChildProcess): Promise<void> {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((done) => child.once('exit', () => done()));
+}
+
+// Only the run's own places: WebKit's data and cache folders follow HOME when these are unset.
+function environment(home: string, configHome: string, tempDir: string): NodeJS.ProcessEnv {
+  const env: NodeJS.ProcessEnv = { ...process.env, HOME: home, XDG_CONFIG_HOME: configHome, TMPDIR: tempDir };
+  delete env.XDG_DATA_HOME;
+  delete env.XDG_CACHE_HOME;
+  delete env.XDG_STATE_HOME;
+  return env;
+}
+
+async function listening(url: string, child: ChildProcess): Promise<void> {
+  await waitFor('the driver to listen', async () => {
+    if (child.exitCode !== null) throw new Error(`the driver ended with ${child.exitCode}`);
+    return (await request<{ ready: boolean }>(`${url}/status`, 'GET', undefined, 2000)).ready;
+  });
+}
+
+async function runningPid(pidFile: string): Promise<number | undefined> {
+  const pid = Number(await readFile(pidFile, 'utf8').catch(() => ''));
+  if (!pid) return undefined;
+  try {
+    process.kill(pid, 0);
+    return pid;
+  } catch {
+    return undefined;
+  }
+}
+
+// `name` labels the logs kept of the run.
+export async function startDriver(name: string): Promise<Driver> {
+  await mkdir(outputDir, { recursive: true });
+  const folder = await mkdtemp(join(tmpdir(), 'dorvel-window-'));
+  const home = join(folder, 'home');
+  const configHome = join(folder, 'config');
+  const tempDir = join(folder, 'tmp');
+  for (const dir of [home, configHome, tempDir]) await mkdir(dir);
+
+  const port = await freePort();
+  const url = `http://127.0.0.1:${port}`;
+  const log = openSync(join(folder, 'driver.log'), 'w');
+  const child = spawn(driverExecutable, [`--port=${port}`, '--host=127.0.0.1', '--replace-on-new-session'], {
+    env: environment(home, configHome, tempDir),
+    stdio: ['ignore', log, log],
+  });
+  closeSync(log);
+  let session: Session | undefined;
+
+  const stop = async () => {
+    if (session) await session.delete().catch(() => undefined);
+    // The driver ends the process it started, which is the recorder; the application may outlive it.
+    const app = await runningPid(join(folder, 'app.pid'));
+    if (app) process.kill(app, 'SIGKILL');
+    child.kill('SIGTERM');
+    await exited(child);
+    for (const log of ['driver', 'app'])
+      await copyFile(join(folder, `${log}.log`), join(outputDir, `${name}.${log}.log`)).catch(() => undefined);
+    await rm(folder, { recursive: true, force: true });
+  };
+
+  try {
+    await listening(url, child);
+  } catch (failure) {
+    await stop();
+    throw failure;
+  }
+
+  return {
+    home,
+    configHome,
+    tempDir,
+    async newSession(executable, args) {
+      session = await Session.create(
+        url,
+        {
+          browserName: 'Dorvel',
+          'webkitgtk:browserOptions': { binary: recordExit, args: [folder, executable, ...args] },
+        },
+        60000,
+      );
+      return session;
+    },
+    async exitCode(timeoutMs = 20000) {
+      const text = await waitFor('the application to end', () => readFile(join(folder, 'exit-code'), 'utf8'), timeoutMs);
+      return Number(text.trim());
+    },
+    stop,
+  };
+}
+
+// The session exists once the application has connected, before its page has loaded.
+async function waitForPage(session: Session): Promise<void> {
+  await waitFor(
+    'the page to load and draw',
+    () =>
+      session.execute<boolean>(
+        "return document.readyState === 'complete' && typeof window.__dorvel === 'object' &&" +
+          " document.getElementById('root').childElementCount > 0",
+      ),
+    30000,
+  );
+}
+
+// The automation build, driven, with its page drawn.
+export async function startWindow(name: string): Promise<WindowRun> {
+  const driver = await startDriver(name);
+  let session: Session;
+  try {
+    session = await driver.newSession(join(shellBuild, 'dorvel-automation'), ['--automation']);
+    await waitForPage(session);
+  } catch (failure) {
+    await driver.stop();
+    throw failure;
+  }
+  return {
+    driver,
+    session,
+    appConfigDir: join(driver.configHome, 'com.maelwick.dorvel'),
+    async screenshot(name) {
+      const file = join(outputDir, `${name}.png`);
+      await writeFile(file, await session.screenshot());
+      return file;
+    },
+  };
+}
+
+// Element screenshots come out black under Xvfb: the part is cut from a whole-window one.
+export async function cropScreenshot(full: string, name: string, { x, y, width, height }: Rect): Promise<string> {
+  const file = join(outputDir, `${name}.png`);
+  const geometry = `${Math.round(width)}x${Math.round(height)}+${Math.round(x)}+${Math.round(y)}`;
+  await run('convert', [full, '-crop', geometry, '+repage', file]);
+  return file;
+}
+
+// The geometry (WxH+X+Y) of the mapped top-level X window with this title, as the X server has it.
+export async function nativeWindowGeometry(title: string): Promise<string> {
+  const { stdout } = await run(xWindowHelper, ['wait', title, '10000'], { timeout: 15000 });
+  return stdout.trim();
+}
