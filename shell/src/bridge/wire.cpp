@@ -1,40 +1,14 @@
 #include "bridge/wire.hpp"
 
+#include "text/percent.hpp"
+
 namespace dorvel::bridge {
-
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
-std::optional<std::string> percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out.push_back(text[i]);
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    out.push_back(static_cast<char>(high * 16 + low));
-    i += 2;
-  }
-  return out;
-}
 
 std::optional<std::string> command_from_path(std::string_view path) {
   if (path.rfind(kIpcPathPrefix, 0) != 0) return std::nullopt;
   path.remove_prefix(kIpcPathPrefix.size());
   if (auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
-  auto command = percent_decode(path);
+  auto command = text::percent_decode(path);
   if (!command || command->empty()) return std::nullopt;
   return command;
 }

@@ -34,7 +34,6 @@ struct IpcResponse {
 // The command of a request path "/__ipc/<percent-encoded command>"; nullopt for any other path or
 // a malformed escape.
 std::optional<std::string> command_from_path(std::string_view path);
-std::optional<std::string> percent_decode(std::string_view text);
 
 // Called exactly once per call, from any thread.
 using Reply = std::function<void(IpcResponse)>;

@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "context/content_type.hpp"
-#include "context/utf8.hpp"
+#include "text/percent.hpp"
+#include "text/utf8.hpp"
 
 namespace dorvel::context {
 
@@ -56,7 +57,7 @@ std::string to_key(const std::string& path) { return path.starts_with('/') ? pat
 // empty becomes "index.html", one leading "/" off.
 std::string normalise(std::string_view path) {
   if (path.ends_with('/')) path.remove_suffix(1);
-  std::string decoded = percent_decode_lossy(path);
+  std::string decoded = text::utf8_lossy(text::percent_decode_lenient(path));
   if (decoded.empty()) return "index.html";
   if (decoded.starts_with('/')) decoded.erase(0, 1);
   return decoded;
@@ -76,7 +77,7 @@ AssetResponse serve_asset(const EmbeddedAssetTable& table, std::string_view url,
     const std::string key = to_key(candidate);
     auto bytes = get_asset(table, key);
     if (!bytes) continue;
-    if (key.ends_with(".html")) *bytes = utf8_lossy(*bytes);
+    if (key.ends_with(".html")) *bytes = text::utf8_lossy(*bytes);
     AssetResponse response;
     response.content_type = asset_content_type(path, *bytes);
     response.body = std::move(*bytes);

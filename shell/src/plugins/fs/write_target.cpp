@@ -1,67 +1,11 @@
 #include "plugins/fs/write_target.hpp"
 
-#include <cstdint>
+#include "text/percent.hpp"
+#include "text/utf8.hpp"
 
 namespace dorvel::plugins::fs {
 
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A "%" not followed by two hex digits stays as it is.
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto byte = static_cast<std::uint8_t>(text[i]);
-    std::size_t extra;
-    std::uint32_t code;
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    } else if ((byte & 0xE0) == 0xC0) {
-      extra = 1;
-      code = byte & 0x1F;
-    } else if ((byte & 0xF0) == 0xE0) {
-      extra = 2;
-      code = byte & 0x0F;
-    } else if ((byte & 0xF8) == 0xF0) {
-      extra = 3;
-      code = byte & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= text.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr std::uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -89,7 +33,7 @@ std::optional<std::string> file_url_path(std::string_view url) {
     if (!local_host) return std::nullopt;
     rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash);
   }
-  return percent_decode(rest);
+  return text::percent_decode_lenient(rest);
 }
 
 bool has_parent_component(std::string_view path) {
@@ -107,18 +51,19 @@ bool has_parent_component(std::string_view path) {
 }  // namespace
 
 DecodedTarget decode_write_target(std::string_view header) {
-  std::string text = percent_decode(header);
-  if (!valid_utf8(text)) return failure("path is not a valid UTF-8");
-  if (starts_with_ignoring_case(text, "file:")) {
-    auto path = file_url_path(text);
-    if (!path) return forbidden(text);
-    if (!valid_utf8(*path)) return failure("path is not a valid UTF-8");
-    text = std::move(*path);
+  std::string decoded = text::percent_decode_lenient(header);
+  if (!text::is_utf8(decoded)) return failure("path is not a valid UTF-8");
+  if (starts_with_ignoring_case(decoded, "file:")) {
+    auto path = file_url_path(decoded);
+    if (!path) return forbidden(decoded);
+    if (!text::is_utf8(*path)) return failure("path is not a valid UTF-8");
+    decoded = std::move(*path);
   }
   // A NUL would cut the name short at the system call, after the scope saw all of it.
-  if (text.empty() || text[0] != '/' || text.find('\0') != std::string::npos || has_parent_component(text))
-    return forbidden(text);
-  return {WriteTarget{text, std::filesystem::path(text).lexically_normal()}, {}};
+  if (decoded.empty() || decoded[0] != '/' || decoded.find('\0') != std::string::npos ||
+      has_parent_component(decoded))
+    return forbidden(decoded);
+  return {WriteTarget{decoded, std::filesystem::path(decoded).lexically_normal()}, {}};
 }
 
 }  // namespace dorvel::plugins::fs

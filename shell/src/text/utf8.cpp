@@ -1,17 +1,10 @@
-#include "context/utf8.hpp"
+#include "text/utf8.hpp"
 
-namespace dorvel::context {
+namespace dorvel::text {
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Length of the valid sequence at `i`, or the number of bytes to replace (negated) when invalid.
 int sequence_length(std::string_view s, std::size_t i) {
@@ -60,19 +53,13 @@ std::string utf8_lossy(std::string_view bytes) {
   return out;
 }
 
-std::string percent_decode_lossy(std::string_view text) {
-  std::string raw;
-  raw.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() &&
-        hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      raw += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      raw += text[i];
-    }
+bool is_utf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    int n = sequence_length(bytes, i);
+    if (n <= 0) return false;
+    i += n;
   }
-  return utf8_lossy(raw);
+  return true;
 }
 
-}  // namespace dorvel::context
+}  // namespace dorvel::text
