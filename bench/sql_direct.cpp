@@ -1,5 +1,5 @@
-// Median time of `select 1` through the SQL plug-in called directly: no HTTP, no page.
-// Prints "direct_median_us <value>".
+// Time of `select 1` through the SQL plug-in called directly: no bridge transport, no page.
+// Prints "direct_mean_us <value>" (what the page can time too) and "direct_median_us <value>".
 #include <stdlib.h>
 
 #include <algorithm>
@@ -55,8 +55,11 @@ int main(int argc, char** argv) {
     if (call(*sql, "select", select).status != 200) return 1;
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
+  double total = 0;
+  for (double m : micros) total += m;
   std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-  std::cout << "direct_median_us " << micros[micros.size() / 2] << std::endl;
+  std::cout << "direct_mean_us " << total / rounds << "\ndirect_median_us " << micros[micros.size() / 2]
+            << std::endl;
   sql->on_exit();
   std::filesystem::remove_all(dir);
   return 0;

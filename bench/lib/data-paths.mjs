@@ -1,0 +1,62 @@
+// The data paths in the window's page against the same statements in C++: opening an up-to-date
+// database, `select 1` round trips, a backup import, and the patient list's search.
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { tool } from './native.mjs';
+import { nothingMore, pageScript, patientSearch, roundTripsAndImport } from './page-tasks.mjs';
+import { Window, makeFolders, writeScript } from './window.mjs';
+
+// Backup rows of patients 1…count, in the form exportAllData writes.
+function backupPatients(count) {
+  return Array.from({ length: count }, (_, i) => ({
+    id: i + 1, first_name: `Import${i}`, last_name: 'Bench', personal_number: `I${i}`, date_of_birth: '1985-06-15',
+    gender: i % 2 ? 'male' : 'female', email: null, phone: `+35569${i}`, city: 'Tirana', blood_type: null,
+    allergies: null, medical_history: null, created_at: '2024-01-01 08:00:00', updated_at: '2024-01-01 08:00:00',
+  }));
+}
+
+// Runs one task in the window's page and answers what it returned.
+async function inWindow(tools, recorder, folders, env, name, task, args) {
+  const script = await writeScript(folders, `${name}.js`, pageScript(task, args));
+  const window = Window.open({ exe: tools.window, knobs: tools.knobs, recorder, folders, env, script });
+  try {
+    const event = await window.event(recorder, (e) => e.eventName === 'bench_result', 600000);
+    const answer = JSON.parse(event.props.answer);
+    if (!answer.ok) throw new Error(`${name} failed in the page: ${answer.error}`);
+    return answer;
+  } finally {
+    await window.close(tools.xWindow);
+  }
+}
+
+// env: WebKit settings for the window (see SETTINGS in start-memory.mjs).
+export async function measureDataPaths(tools, recorder, sizes, env) {
+  const folders = await makeFolders();
+  const db = join(folders.config, 'com.maelwick.dorvel', 'patients.db');
+  const reference = join(folders.root, 'reference.db');
+  const rowsFile = join(folders.root, 'rows.json');
+  try {
+    await inWindow(tools, recorder, folders, env, 'create', nothingMore, {});
+    await tool(tools.data, ['copy', db, reference]);
+    const rows = backupPatients(sizes.importRows);
+    await writeFile(rowsFile, JSON.stringify(rows));
+    const page = await inWindow(tools, recorder, folders, env, 'import', roundTripsAndImport,
+      { roundTrips: sizes.roundTrips, rows });
+    const inserts = await tool(tools.data, ['inserts', reference, rowsFile]);
+    const direct = await tool(tools.sql, [String(sizes.roundTrips)]);
+
+    await tool(tools.data, ['seed', db, String(sizes.patients)]);
+    // The reference brackets the page's run, so that a change of the machine's load hits both.
+    const queryArgs = ['query', db, sizes.search, String(sizes.queryRounds)];
+    const before = await tool(tools.data, queryArgs);
+    const search = await inWindow(tools, recorder, folders, env, 'search', patientSearch,
+      { search: sizes.search, rounds: sizes.queryRounds });
+    const after = await tool(tools.data, queryArgs);
+    const query = { ...after, query_median_ms: (before.query_median_ms + after.query_median_ms) / 2 };
+    if (query.match_count !== search.count)
+      throw new Error(`the page counted ${search.count} matches, SQLite ${query.match_count}`);
+    return { page, inserts, direct, search, query };
+  } finally {
+    await folders.remove();
+  }
+}

@@ -1,0 +1,126 @@
+// The bench suite: every figure beside a reference measured in the same run. Run it through
+// bench/run, which gives it an X display.
+import { execFile } from 'node:child_process';
+import { mkdtemp, rm, stat } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
+import { measureDataPaths } from './lib/data-paths.mjs';
+import { tool } from './lib/native.mjs';
+import { startRecorder } from './lib/recorder.mjs';
+import { SETTINGS, measureStarts } from './lib/start-memory.mjs';
+
+const CHOSEN = 'acceleration policy never';
+import { printTable, withRatio, writeResults } from './lib/table.mjs';
+
+const quick = process.argv.includes('--quick');
+const sizes = quick
+  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, importRows: 200, patients: 2000, queryRounds: 5, search: 'an' }
+  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an' };
+
+const root = resolve(import.meta.dirname, '..');
+const build = join(root, 'build');
+const tools = {
+  window: join(build, 'bench/dorvel-bench-window'),
+  bare: join(build, 'bench/dorvel-bench-bare'),
+  knobs: join(build, 'bench/libdorvel-bench-webkit-knobs.so'),
+  sql: join(build, 'bench/dorvel-bench-sql'),
+  data: join(build, 'bench/dorvel-bench-data'),
+  assets: join(build, 'bench/dorvel-bench-assets'),
+  xWindow: join(build, 'shell/dorvel_x_window'),
+  testHost: join(build, 'shell/dorvel-test-host'),
+};
+
+const fileSize = async (path) => (await stat(path)).size / 2 ** 20;
+
+// The size the executable would ship at, without its debugging sections.
+async function strippedSize(path) {
+  const dir = await mkdtemp(join(tmpdir(), 'dorvel-bench-strip-'));
+  try {
+    await promisify(execFile)('strip', ['-o', join(dir, 'exe'), path]);
+    return await fileSize(join(dir, 'exe'));
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
+function startFigures(starts) {
+  return [
+    { name: 'exec → Home interactive (median)', value: starts.home.startMs, unit: 'ms',
+      reference: 'exec → bare page request', referenceValue: starts.bare.startMs },
+    { name: 'memory after Home (PSS, tree)', value: starts.home.pssMib, unit: 'MiB',
+      reference: 'bare page', referenceValue: starts.bare.pssMib },
+  ];
+}
+
+function settingFigures(name, starts) {
+  return [
+    { name: `memory after Home, ${name}`, value: starts.home.pssMib, unit: 'MiB',
+      reference: 'bare page, same setting', referenceValue: starts.bare.pssMib },
+    { name: `exec → Home, ${name}`, value: starts.home.startMs, unit: 'ms',
+      reference: 'bare page, same setting', referenceValue: starts.bare.startMs },
+  ];
+}
+
+// setting: empty for WebKit's defaults, else the name of the setting the window ran with.
+function dataFigures(data, setting) {
+  const tag = (name) => (setting ? `${name}, ${setting}` : name);
+  return [
+    { name: tag('round trip select 1, window'), value: data.page.roundTripUs, unit: 'µs',
+      reference: 'SQL plug-in in C++', referenceValue: data.direct.direct_mean_us },
+    { name: tag(`database opening, up to date (${data.page.openingCalls} SQL calls meanwhile)`), value: data.page.openingMs,
+      unit: 'ms', reference: '123 window round trips', referenceValue: (123 * data.page.roundTripUs) / 1000 },
+    { name: tag(`patients count + page, "${sizes.search}" in ${sizes.patients.toLocaleString('en')} (median)`),
+      value: data.search.queryMs, unit: 'ms', reference: 'same statements in C++', referenceValue: data.query.query_median_ms },
+    { name: tag(`importAllData, ${sizes.importRows.toLocaleString('en')} rows`), value: data.page.importRowsPerS,
+      unit: 'rows/s', reference: 'autocommit inserts in C++', referenceValue: data.inserts.inserts_rows_per_s },
+  ];
+}
+
+async function sizeFigures() {
+  const assets = await tool(tools.assets, []);
+  const app = join(build, 'shell/dorvel');
+  const probe = join(build, 'shell/dorvel_window_probe');
+  return [
+    { name: 'executable size, as built', value: await fileSize(app), unit: 'MiB',
+      reference: 'same shell, probe page', referenceValue: await fileSize(probe) },
+    { name: 'executable size, stripped', value: await strippedSize(app), unit: 'MiB',
+      reference: 'same shell, probe page', referenceValue: await strippedSize(probe) },
+    { name: 'embedded front end, compressed', value: assets.compressed_bytes / 1024, unit: 'KiB',
+      reference: 'inflated', referenceValue: assets.inflated_bytes / 1024 },
+  ];
+}
+
+const recorder = await startRecorder();
+const details = {};
+try {
+  const figures = [];
+  details.starts = await measureStarts(tools, recorder, SETTINGS['default settings'], sizes.starts, sizes.warm);
+  figures.push(...startFigures(details.starts));
+  details.settings = {};
+  if (sizes.settingRuns > 0) {
+    for (const [name, env] of Object.entries(SETTINGS)) {
+      if (name === 'default settings') continue;
+      details.settings[name] = await measureStarts(tools, recorder, env, sizes.settingRuns, false);
+      figures.push(...settingFigures(name, details.settings[name]));
+    }
+  }
+  details.data = await measureDataPaths(tools, recorder, sizes, SETTINGS['default settings']);
+  figures.push(...dataFigures(details.data, ''));
+  const chromiumUs = await chromiumRoundTripUs(tools.testHost, sizes.roundTrips);
+  figures.push({ name: 'round trip select 1, test host in Chromium', value: chromiumUs, unit: 'µs',
+    reference: 'SQL plug-in in C++', referenceValue: details.data.direct.direct_mean_us });
+  if (sizes.settingRuns > 0) {
+    // The data paths again with the setting bench/run's memory figures favour.
+    details.dataNoAcceleration = await measureDataPaths(tools, recorder, sizes, SETTINGS[CHOSEN]);
+    figures.push(...dataFigures(details.dataNoAcceleration, CHOSEN));
+  }
+  figures.push(...(await sizeFigures()));
+
+  const table = figures.map(withRatio);
+  printTable(table);
+  await writeResults(join(root, 'bench/results.json'), { quick, sizes, figures: table, details });
+} finally {
+  await recorder.close();
+}
