@@ -41,3 +41,30 @@ it.each([
 ])('at a window width of %i the Home grid has %i columns', async (width, columns, rows) => {
   expect(await cardLayout(width)).toEqual({ cards: 6, columns, rows });
 });
+
+// A pointer resting on the strip that a risen card leaves free must keep it risen: were the card
+// itself the hover target, it would fall back there (and in WebKit rise and fall without end).
+it('a card under the pointer rises by 4 px and stays risen at its lower edge', async () => {
+  const { page } = browser;
+  await page.setViewportSize({ width: 800, height: 600 });
+  const card = page.locator('.fui-Card').first();
+  const resting = (await card.boundingBox())!;
+  await page.mouse.move(resting.x + resting.width / 2, resting.y + resting.height / 2);
+  await expect.poll(async () => (await card.boundingBox())!.y).toBe(resting.y - 4);
+  await page.mouse.move(resting.x + resting.width / 2, resting.y + resting.height - 2);
+  const tops = await page.evaluate(
+    () =>
+      new Promise<number[]>((done) => {
+        const seen: number[] = [];
+        const element = document.querySelector('.fui-Card')!;
+        const sample = () => {
+          seen.push(element.getBoundingClientRect().top);
+          if (seen.length < 30) requestAnimationFrame(sample);
+          else done(seen);
+        };
+        requestAnimationFrame(sample);
+      }),
+  );
+  expect(new Set(tops)).toEqual(new Set([resting.y - 4]));
+  await page.mouse.move(0, 0);
+});

@@ -26,11 +26,18 @@ const useStyles = makeStyles({
     gap: tokens.spacingHorizontalXL,
     '@media (max-width: 768px)': { gridTemplateColumns: '1fr' },
   },
+  // The slot holds the pointer and the card inside it rises. Were the card itself the hover target,
+  // rising away from a pointer resting near its lower edge would drop the hover, and the card
+  // would fall back and rise again without end.
+  cardSlot: {
+    display: 'flex',
+    ':hover > *': { transform: 'translateY(-4px)', boxShadow: tokens.shadow16 },
+  },
   card: {
+    flexGrow: 1,
     padding: tokens.spacingHorizontalXXL,
     cursor: 'pointer',
     transition: 'all 0.2s ease',
-    ':hover': { transform: 'translateY(-4px)', boxShadow: tokens.shadow16 },
   },
   cardContent: {
     display: 'flex',
@@ -59,15 +66,17 @@ export function HomeScreen({ onNavigate }: HomeScreenProps) {
       </header>
       <div className={styles.grid}>
         {HOME_CARDS.map(({ id, icon: Icon, titleKey, descriptionKey }) => (
-          <Card key={id} className={styles.card} onClick={() => onNavigate(id)}>
-            <div className={styles.cardContent}>
-              <Icon className={styles.icon} />
-              <Text size={600} weight="semibold">
-                {t(titleKey)}
-              </Text>
-              <Text size={300}>{t(descriptionKey)}</Text>
-            </div>
-          </Card>
+          <div key={id} className={styles.cardSlot}>
+            <Card className={styles.card} onClick={() => onNavigate(id)}>
+              <div className={styles.cardContent}>
+                <Icon className={styles.icon} />
+                <Text size={600} weight="semibold">
+                  {t(titleKey)}
+                </Text>
+                <Text size={300}>{t(descriptionKey)}</Text>
+              </div>
+            </Card>
+          </div>
         ))}
       </div>
     </div>
