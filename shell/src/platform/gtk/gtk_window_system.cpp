@@ -73,8 +73,6 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   g_object_set_data_full(G_OBJECT(view), "dorvel-label", g_strdup(config.label.c_str()), g_free);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, config.javascript);
-  // Forms and lists need no GPU; composited drawing on software GL cost ~70 MiB and start-up time.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
