@@ -1,10 +1,9 @@
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
-import { afterAll, beforeAll, expect, it } from 'vitest';
+import { expect, it } from 'vitest';
 import type * as SqlCalls from '../../frontend/bridge/sql';
 import type { Channel as ChannelClass } from '../../frontend/bridge/channel';
-import { launchBrowser, openApp, type TestBrowser } from './browser';
-import { startHost, type TestHost } from './host';
+import { useAppInBrowser } from './browser';
 
 interface Exposed {
   invoke: <T>(command: string, args?: object) => Promise<T>;
@@ -13,24 +12,12 @@ interface Exposed {
 }
 declare const window: { __dorvel: Exposed };
 
-let host: TestHost;
-let browser: TestBrowser;
-
-beforeAll(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  await openApp(browser.page, host.url);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const app = useAppInBrowser();
 
 // A database of its own: the application's front end opens patients.db on the same page at start,
 // and its statements would share the pool's connections with these.
 it('loads, executes and selects through the page client', async () => {
-  const answers = await browser.page.evaluate(async () => {
+  const answers = await app.browser.page.evaluate(async () => {
     const { sql } = window.__dorvel;
     const db = await sql.load('sqlite:bridge.db');
     await sql.execute(db, 'CREATE TABLE t (id INTEGER PRIMARY KEY, i INTEGER, r REAL, s TEXT, n TEXT)');
@@ -48,7 +35,7 @@ it('loads, executes and selects through the page client', async () => {
 });
 
 it('rejects with the plain failure text for a refused command and a SQL error', async () => {
-  const failures = await browser.page.evaluate(async () => {
+  const failures = await app.browser.page.evaluate(async () => {
     const { invoke, sql } = window.__dorvel;
     const refused = await invoke('plugin:process|exit').catch((e: unknown) => e);
     const unique = await sql
@@ -65,7 +52,7 @@ it('rejects with the plain failure text for a refused command and a SQL error', 
 });
 
 it('waits for a channel to be ready before the call that passes it', async () => {
-  const answer = await browser.page.evaluate(async () => {
+  const answer = await app.browser.page.evaluate(async () => {
     const { invoke, Channel } = window.__dorvel;
     const onEvent = new Channel<unknown>();
     return invoke('plugin:sql|select', { db: 'sqlite:bridge.db', query: 'SELECT 1 AS one', values: [], onEvent });
@@ -79,7 +66,7 @@ it('refuses calls from a page of another origin', async () => {
   });
   await new Promise<void>((done) => other.listen(0, '127.0.0.1', done));
   const otherUrl = `http://127.0.0.1:${(other.address() as AddressInfo).port}/`;
-  const page = await browser.context.newPage();
+  const page = await app.browser.context.newPage();
   try {
     await page.goto(otherUrl);
     const attempts = await page.evaluate(async (hostUrl) => {
@@ -92,7 +79,7 @@ it('refuses calls from a page of another origin', async () => {
         .then((r) => r.type)
         .catch(() => 'blocked');
       return { marked, unmarked };
-    }, host.url);
+    }, app.host.url);
     expect(attempts.marked).toBe('blocked');
     expect(['opaque', 'blocked']).toContain(attempts.unmarked);
   } finally {
@@ -100,7 +87,7 @@ it('refuses calls from a page of another origin', async () => {
     other.closeAllConnections();
     await new Promise<void>((done) => other.close(() => done()));
   }
-  const intruders = await browser.page.evaluate(() =>
+  const intruders = await app.browser.page.evaluate(() =>
     window.__dorvel.sql.select('sqlite:bridge.db', "SELECT COUNT(*) AS n FROM t WHERE s = 'intruder'"),
   );
   expect(intruders).toEqual([{ n: 0 }]);

@@ -3,6 +3,8 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
+import { startHost, type TestHost } from './host';
 
 export interface TestBrowser {
   context: BrowserContext;
@@ -43,4 +45,25 @@ export async function launchBrowser(): Promise<TestBrowser> {
 export async function openApp(page: Page, hostUrl: string): Promise<void> {
   await page.goto(`${hostUrl}/`);
   await page.waitForFunction(() => (window as unknown as { __dorvel?: unknown }).__dorvel !== undefined);
+}
+
+export interface AppInBrowser {
+  host: TestHost;
+  browser: TestBrowser;
+}
+
+// For one scenario file: a test host started with `hostArgs` and a browser on its front end,
+// filled in before the file's tests and stopped after them.
+export function useAppInBrowser(hostArgs: string[] = []): AppInBrowser {
+  const app = {} as AppInBrowser;
+  beforeAll(async () => {
+    app.host = await startHost(hostArgs);
+    app.browser = await launchBrowser();
+    await openApp(app.browser.page, app.host.url);
+  });
+  afterAll(async () => {
+    await app.browser?.close();
+    await app.host?.stop();
+  });
+  return app;
 }

@@ -1,36 +1,23 @@
 // The frame's start in the browser: the start events, the navigation events and the language at start.
-import { afterAll, beforeAll, expect, it } from 'vitest';
+import { expect, it } from 'vitest';
 import { enTranslation } from '../../frontend/i18n/en';
 import { sqTranslation } from '../../frontend/i18n/sq';
 import type * as DataService from '../../frontend/data';
-import { launchBrowser, openApp, type TestBrowser } from './browser';
-import { startHost, type TestHost } from './host';
+import { openApp, useAppInBrowser } from './browser';
 import { recordedEvents, recordEventsArgs } from './recordedEvents';
 
 declare const window: { __dorvel: { data: typeof DataService } };
 
-let host: TestHost;
-let browser: TestBrowser;
-
-beforeAll(async () => {
-  host = await startHost(recordEventsArgs);
-  browser = await launchBrowser();
-  await openApp(browser.page, host.url);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const app = useAppInBrowser(recordEventsArgs);
 
 // Waits until the host has received `count` events, then gives all of them.
 async function eventsOnceThere(count: number) {
-  await expect.poll(async () => (await recordedEvents(host.url)).length, { timeout: 10_000 }).toBeGreaterThanOrEqual(count);
-  return recordedEvents(host.url);
+  await expect.poll(async () => (await recordedEvents(app.host.url)).length, { timeout: 10_000 }).toBeGreaterThanOrEqual(count);
+  return recordedEvents(app.host.url);
 }
 
 it('sends the start events in order, then screen_view only from Home cards and the Home button', async () => {
-  const { page } = browser;
+  const { page } = app.browser;
   expect(await eventsOnceThere(2)).toEqual([
     { name: 'app_started', props: {} },
     { name: 'screen_view', props: { name: 'home' } },
@@ -51,15 +38,15 @@ it('sends the start events in order, then screen_view only from Home cards and t
 });
 
 it('stays in Albanian with no stored language and opens in English once en is stored', async () => {
-  const { page } = browser;
-  await openApp(page, host.url);
+  const { page } = app.browser;
+  await openApp(page, app.host.url);
   await page.getByText(sqTranslation.home.title).waitFor();
   // A read started after the page's own read of the stored language.
   expect(await page.evaluate(() => window.__dorvel.data.getSetting('language'))).toBeNull();
   expect(await page.getByText(sqTranslation.home.title).isVisible()).toBe(true);
 
   await page.evaluate(() => window.__dorvel.data.setSetting('language', 'en'));
-  await openApp(page, host.url);
+  await openApp(page, app.host.url);
   await page.getByText(enTranslation.home.title).waitFor();
   expect(await page.getByText(enTranslation.home.newVisit.description).isVisible()).toBe(true);
 });

@@ -1,24 +1,11 @@
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import { launchBrowser, openApp, type TestBrowser } from './browser';
-import { startHost, type TestHost } from './host';
+import { expect, it } from 'vitest';
+import { useAppInBrowser } from './browser';
 
-let host: TestHost;
-let browser: TestBrowser;
-
-beforeAll(async () => {
-  host = await startHost();
-  browser = await launchBrowser();
-  await openApp(browser.page, host.url);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const app = useAppInBrowser();
 
 // Columns and rows as the six Home cards actually stand.
 async function cardLayout(width: number) {
-  const { page } = browser;
+  const { page } = app.browser;
   await page.setViewportSize({ width, height: 600 });
   const boxes = await page.locator('.fui-Card').evaluateAll((cards) =>
     cards.map((card) => {
@@ -45,7 +32,7 @@ it.each([
 // A pointer resting on the strip that a risen card leaves free must keep it risen: were the card
 // itself the hover target, it would fall back there (and in WebKit rise and fall without end).
 it('a card under the pointer rises by 4 px and stays risen at its lower edge', async () => {
-  const { page } = browser;
+  const { page } = app.browser;
   await page.setViewportSize({ width: 800, height: 600 });
   const card = page.locator('.fui-Card').first();
   const resting = (await card.boundingBox())!;

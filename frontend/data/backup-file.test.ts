@@ -1,6 +1,5 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startHost, type TestHost } from '../../e2e/browser/host';
-import { OPENING_TIMEOUT, loadService, type LoadedService } from './testing/service';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useServiceOnHost } from './testing/service';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../bridge/invoke')>();
@@ -10,19 +9,10 @@ vi.mock('../bridge/invoke', async (importOriginal) => {
 // East of UTC: half past midnight here is still the previous day in UTC.
 process.env.TZ = 'Europe/Tirane';
 
-let host: TestHost;
-let loaded: LoadedService;
-
-beforeAll(async () => {
-  host = await startHost();
-  loaded = await loadService(host.url);
-  vi.spyOn(console, 'info').mockImplementation(() => {});
-  await loaded.service.addPatient({
+const loaded = useServiceOnHost(async ({ service }) => {
+  await service.addPatient({
     firstName: 'Ana', lastName: 'Hoxha', personalNumber: 'J1', dateOfBirth: '1990-04-12', gender: 'female', phone: '069', city: 'Tirana',
   });
-}, OPENING_TIMEOUT);
-afterAll(async () => {
-  await host?.stop();
 });
 
 interface Download {

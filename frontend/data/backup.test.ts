@@ -1,6 +1,5 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startHost, type TestHost } from '../../e2e/browser/host';
-import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { OPENING_TIMEOUT, statementsOf, useServiceOnHost } from './testing/service';
 import type { BackupFile, BackupRow, ImportProgress } from './types';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -11,18 +10,7 @@ vi.mock('../bridge/invoke', async (importOriginal) => {
 const BOOKKEEPING = ['sync_id', 'device_id', 'needs_sync', 'synced_at'];
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 
-let host: TestHost;
-let loaded: LoadedService;
-
-beforeAll(async () => {
-  host = await startHost();
-  loaded = await loadService(host.url);
-  vi.spyOn(console, 'info').mockImplementation(() => {});
-  await loaded.service.initDatabase();
-}, OPENING_TIMEOUT);
-afterAll(async () => {
-  await host?.stop();
-});
+const loaded = useServiceOnHost();
 
 async function emptyTables(): Promise<void> {
   await loaded.service.clearAllData();
@@ -166,7 +154,7 @@ describe('export, clearing and import', () => {
     const [{ value: deviceId }] = await loaded.sql.select<{ value: string }>(
       "SELECT value FROM settings WHERE key = 'device_id'",
     );
-    const nextPage = await loadService(host.url);
+    const nextPage = await loaded.reload();
     await nextPage.service.initDatabase();
     const updates = statementsOf(nextPage.invoke).filter(({ query }) => / SET sync_id = \$1/.test(query));
     expect(updates).toHaveLength(6);

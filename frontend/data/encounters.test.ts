@@ -1,21 +1,14 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startHost, type TestHost } from '../../e2e/browser/host';
-import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { statementsOf, useServiceOnHost } from './testing/service';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../bridge/invoke')>();
   return { ...actual, invoke: vi.fn(actual.invoke) };
 });
 
-let host: TestHost;
-let loaded: LoadedService;
 let patientId: number;
-
-beforeAll(async () => {
-  host = await startHost();
-  loaded = await loadService(host.url);
-  vi.spyOn(console, 'info').mockImplementation(() => {});
-  patientId = await loaded.service.addPatient({
+const loaded = useServiceOnHost(async ({ service }) => {
+  patientId = await service.addPatient({
     firstName: 'Besa',
     lastName: 'Krasniqi',
     personalNumber: 'K2',
@@ -24,9 +17,6 @@ beforeAll(async () => {
     phone: '0682222222',
     city: 'Durres',
   });
-}, OPENING_TIMEOUT);
-afterAll(async () => {
-  await host?.stop();
 });
 beforeEach(async () => {
   await loaded.sql.execute('DELETE FROM encounters');

@@ -1,6 +1,5 @@
-import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { startHost, type TestHost } from '../../e2e/browser/host';
-import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
+import { OPENING_TIMEOUT, statementsOf, useServiceOnHost } from './testing/service';
 import type { PatientInput } from './types';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -8,18 +7,7 @@ vi.mock('../bridge/invoke', async (importOriginal) => {
   return { ...actual, invoke: vi.fn(actual.invoke) };
 });
 
-let host: TestHost;
-let loaded: LoadedService;
-
-beforeAll(async () => {
-  host = await startHost();
-  loaded = await loadService(host.url);
-  vi.spyOn(console, 'info').mockImplementation(() => {});
-  await loaded.service.initDatabase();
-}, OPENING_TIMEOUT);
-afterAll(async () => {
-  await host?.stop();
-});
+const loaded = useServiceOnHost();
 
 function patient(overrides: Partial<PatientInput>): PatientInput {
   return {

@@ -1,24 +1,12 @@
-import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { startHost, type TestHost } from '../../e2e/browser/host';
-import { OPENING_TIMEOUT, loadService, type LoadedService } from './testing/service';
+import { describe, expect, it, vi } from 'vitest';
+import { useServiceOnHost } from './testing/service';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../bridge/invoke')>();
   return { ...actual, invoke: vi.fn(actual.invoke) };
 });
 
-let host: TestHost;
-let loaded: LoadedService;
-
-beforeAll(async () => {
-  host = await startHost();
-  loaded = await loadService(host.url);
-  vi.spyOn(console, 'info').mockImplementation(() => {});
-  await loaded.service.initDatabase();
-}, OPENING_TIMEOUT);
-afterAll(async () => {
-  await host?.stop();
-});
+const loaded = useServiceOnHost();
 
 describe('settings', () => {
   it('stores, overwrites, keeps the empty text and deletes a value', async () => {

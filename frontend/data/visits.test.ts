@@ -1,6 +1,5 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startHost, type TestHost } from '../../e2e/browser/host';
-import { OPENING_TIMEOUT, loadService, statementsOf, type LoadedService } from './testing/service';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { statementsOf, useServiceOnHost } from './testing/service';
 import type { VisitInput } from './types';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
@@ -8,15 +7,9 @@ vi.mock('../bridge/invoke', async (importOriginal) => {
   return { ...actual, invoke: vi.fn(actual.invoke) };
 });
 
-let host: TestHost;
-let loaded: LoadedService;
 let patientId: number;
-
-beforeAll(async () => {
-  host = await startHost();
-  loaded = await loadService(host.url);
-  vi.spyOn(console, 'info').mockImplementation(() => {});
-  patientId = await loaded.service.addPatient({
+const loaded = useServiceOnHost(async ({ service }) => {
+  patientId = await service.addPatient({
     firstName: 'Ana',
     lastName: 'Hoxha',
     personalNumber: 'J1',
@@ -25,9 +18,6 @@ beforeAll(async () => {
     phone: '0691111111',
     city: 'Tirana',
   });
-}, OPENING_TIMEOUT);
-afterAll(async () => {
-  await host?.stop();
 });
 beforeEach(async () => {
   await loaded.sql.execute('DELETE FROM visits');

@@ -1,4 +1,5 @@
-import { vi, type Mock } from 'vitest';
+import { afterAll, beforeAll, vi, type Mock } from 'vitest';
+import { startHost, type TestHost } from '../../../e2e/browser/host';
 
 type Invoke = typeof import('../../bridge/invoke').invoke;
 
@@ -29,6 +30,31 @@ export async function loadService(baseUrl: string): Promise<LoadedService> {
   const service = await import('../index');
   invoke.mockClear();
   return { service, invoke, sql: rawSql(invoke) };
+}
+
+export interface ServiceOnHost extends LoadedService {
+  // The service as the next page load over the same host would have it.
+  reload(): Promise<LoadedService>;
+}
+
+// For one test file: a test host with a fresh data directory, and a newly loaded service over it
+// that `prepare` readies (by default it opens the database). Filled in before the file's tests.
+export function useServiceOnHost(
+  prepare: (loaded: LoadedService) => Promise<unknown> = (loaded) => loaded.service.initDatabase(),
+): ServiceOnHost {
+  let host: TestHost | undefined;
+  const onHost = {} as ServiceOnHost;
+  beforeAll(async () => {
+    host = await startHost();
+    const started = host;
+    Object.assign(onHost, await loadService(started.url), { reload: () => loadService(started.url) });
+    vi.spyOn(console, 'info').mockImplementation(() => {});
+    await prepare(onHost);
+  }, OPENING_TIMEOUT);
+  afterAll(async () => {
+    await host?.stop();
+  });
+  return onHost;
 }
 
 // Fixtures and checks go straight to the SQL plug-in, beside the service.
