@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "lib/runtime.hpp"
+#include "lib/shell.hpp"
 #include "plugins/registry.hpp"
 
 namespace fs = std::filesystem;
@@ -24,6 +26,7 @@ class Markers {
     fs::create_directories(dir_);
   }
   ~Markers() { fs::remove_all(dir_); }
+  const fs::path& dir() const { return dir_; }
   void mark(const std::string& name) const { std::ofstream(dir_ / name) << name; }
   bool has(const std::string& name) const { return fs::exists(dir_ / name); }
 
@@ -159,4 +162,27 @@ TEST_F(RunTest, APlainHttpUpdateEndpointEndsStartUpWith101) {
   o.make_plugins = [] { return plugins::make_plugins("A-EU-7762053981"); };
   EXPECT_EXIT(dorvel_lib::run_shell(std::move(o)), ::testing::ExitedWithCode(101),
               "failed to set up plug-in updater: .*https");
+}
+
+// The executable started again is a script that sees whether the exit hooks had already run.
+TEST_F(RunTest, RestartRunsEveryExitHookThenStartsTheExecutableAgain) {
+  const auto script = markers.dir() / "dorvel-again";
+  std::ofstream(script) << "#!/bin/sh\n[ -f '" << (markers.dir() / "exit-two").string() << "' ] && touch '"
+                        << (markers.dir() / "started-after-exit").string() << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  EXPECT_EXIT(
+      {
+        const auto context = dorvel_lib::run_inner(context::embedded_assets());
+        dorvel_lib::Runtime startup(1);
+        FakeWindows windows(markers, false);
+        std::vector<std::unique_ptr<plugins::Plugin>> list;
+        for (const char* name : {"one", "two"}) list.push_back(std::make_unique<RecordingPlugin>(name, markers, false));
+        platform::Paths paths;
+        paths.executable = script;
+        dorvel_lib::Shell shell(context, startup, std::move(list), windows, paths);
+        shell.restart();
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(markers.has("exit-one"));
+  EXPECT_TRUE(markers.has("started-after-exit"));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lib/fatal.hpp"
+#include "lib/paths.hpp"
 #include "lib/runtime.hpp"
 #include "lib/shell.hpp"
 
@@ -31,7 +32,8 @@ int run_shell(RunOptions options) {
   std::unique_ptr<Shell> shell;
   try {
     windows = options.make_window_system(context);
-    shell = std::make_unique<Shell>(context, *startup, std::move(plugins), *windows);
+    shell = std::make_unique<Shell>(context, *startup, std::move(plugins), *windows,
+                                    resolve_paths(context.config.identifier, windows->download_dir()));
   } catch (const std::exception& e) {
     fatal(std::string("error while running the application: ") + e.what());
   }

@@ -8,19 +8,19 @@
 #include <string>
 
 #include "core/core_groups.hpp"
-#include "lib/paths.hpp"
 
 namespace dorvel_lib {
 
 Shell::Shell(const dorvel::context::AppContext& context, Runtime& startup,
-             std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, WindowSystem& windows)
+             std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, WindowSystem& windows,
+             dorvel::platform::Paths paths)
     : context_(context),
       windows_(windows),
       shell_runtime_(Runtime::default_threads()),
       plugins_(std::move(plugins)) {
   services_.emplace(dorvel::plugins::ShellServices{
       context_, startup.context(), shell_runtime_.context(),
-      resolve_paths(context_.config.identifier, windows_.download_dir()), windows_.launcher(),
+      std::move(paths), windows_.launcher(),
       windows_.page_scripts(), *this,
       std::make_shared<dorvel::bridge::ChannelHub>(windows_.channel_sink())});
   add_core_groups();

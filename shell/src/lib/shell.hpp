@@ -17,9 +17,11 @@ namespace dorvel_lib {
 class Shell final : public dorvel::platform::AppControl {
  public:
   // Adds and sets up the core groups, then sets up the plug-ins in order. Throws on the first
-  // failure, naming the plug-in.
+  // failure, naming the plug-in. `paths` are the application's places; restart runs
+  // `paths.executable` again.
   Shell(const dorvel::context::AppContext& context, Runtime& startup,
-        std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, WindowSystem& windows);
+        std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, WindowSystem& windows,
+        dorvel::platform::Paths paths);
   ~Shell() override;
 
   dorvel::bridge::Router& router() { return *router_; }
