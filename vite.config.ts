@@ -1,7 +1,7 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 
-// One script module, no lazily loaded chunks: the shell embeds every file of dist/.
+// The shell embeds every file of dist/, the chunks of dynamic imports too.
 export default defineConfig(({ mode }) => ({
   root: 'frontend',
   base: '/',
@@ -14,9 +14,6 @@ export default defineConfig(({ mode }) => ({
     emptyOutDir: true,
     modulePreload: false,
     chunkSizeWarningLimit: 4096,
-    rollupOptions: {
-      output: { inlineDynamicImports: true },
-    },
   },
   test: {
     root: '.',
