@@ -112,6 +112,28 @@ export class Session {
     await this.call('POST', `/element/${element}/click`, {});
   }
 
+  // Types `text` into the element as keystrokes; for a file input, `text` is the file's path.
+  async sendKeys(element: string, text: string): Promise<void> {
+    await this.call('POST', `/element/${element}/value`, { text });
+  }
+
+  async clear(element: string): Promise<void> {
+    await this.call('POST', `/element/${element}/clear`, {});
+  }
+
+  // The open alert's text; fails with "no such alert" when none is open.
+  alertText(): Promise<string> {
+    return this.call('GET', '/alert/text');
+  }
+
+  async acceptAlert(): Promise<void> {
+    await this.call('POST', '/alert/accept', {});
+  }
+
+  async dismissAlert(): Promise<void> {
+    await this.call('POST', '/alert/dismiss', {});
+  }
+
   // The whole window as PNG.
   async screenshot(): Promise<Buffer> {
     return Buffer.from(await this.call<string>('GET', '/screenshot'), 'base64');
