@@ -93,14 +93,15 @@ describe('EncounterSummaryScreen', () => {
     getPatientById.mockResolvedValue(linkedPatient);
     const { user } = show(fullSnapshot());
     await user.click(await screen.findByRole('button', { name: 'Arbër Hoxha · 1234567890' }));
-    const dialog = within(await screen.findByRole('dialog'));
+    // jsdom lags behind the toolkit's hiding of the page outside a dialog: the browser scenarios find it by role.
+    const dialog = within((await screen.findByText('patientRegistration.fields.personalNumber')).closest('.fui-DialogSurface') as HTMLElement);
     expect(dialog.getByText('Arbër Hoxha')).toBeInTheDocument();
     await waitFor(() => expect(dialog.getByText('A+')).toBeInTheDocument());
     expect(dialog.getByText('patientRegistration.fields.male')).toBeInTheDocument();
     expect(dialog.queryByText('patientRegistration.fields.email')).toBeNull();
     expect(dialog.getByText('⚠ patientRegistration.fields.allergies: Penicillin')).toBeInTheDocument();
-    await user.click(dialog.getByRole('button', { name: 'scheduleVisit.buttons.close' }));
-    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    await user.click(dialog.getByText('scheduleVisit.buttons.close'));
+    await waitFor(() => expect(screen.queryByText('patientRegistration.fields.personalNumber')).toBeNull());
   });
 
   it('starts the next encounter with New Visit', async () => {

@@ -103,8 +103,13 @@ export function EncounterSummaryScreen({ snapshot, onNewVisit }: EncounterSummar
           <Text className={styles.keepBreaks}>{snapshot.recommendations}</Text>
         </Card>
       )}
-      {dialogOpen && linkedPatient && (
-        <LinkedPatientDialog patient={linkedPatient} record={record} onClose={() => setDialogOpen(false)} />
+      {linkedPatient && (
+        <LinkedPatientDialog
+          open={dialogOpen}
+          patient={linkedPatient}
+          record={record}
+          onClose={() => setDialogOpen(false)}
+        />
       )}
     </div>
   );

@@ -31,12 +31,14 @@ const useStyles = makeStyles({
 });
 
 export interface LinkedPatientDialogProps {
+  open: boolean;
   patient: PatientMatch;
   record: Patient | null;
   onClose: () => void;
 }
 
-export function LinkedPatientDialog({ patient, record, onClose }: LinkedPatientDialogProps) {
+// Stays mounted while closed, so that the toolkit takes back the hiding of the page behind it.
+export function LinkedPatientDialog({ open, patient, record, onClose }: LinkedPatientDialogProps) {
   const styles = useStyles();
   const { t } = useTranslation();
   const facts: [string, string][] = [
@@ -54,7 +56,7 @@ export function LinkedPatientDialog({ patient, record, onClose }: LinkedPatientD
     for (const [key, value] of optional) if (value) facts.push([key, value]);
   }
   return (
-    <Dialog open modalType="modal" onOpenChange={(_, data) => !data.open && onClose()}>
+    <Dialog open={open} modalType="modal" onOpenChange={(_, data) => !data.open && onClose()}>
       <DialogSurface className={styles.surface}>
         <DialogBody>
           <DialogTitle>{`${patient.firstName} ${patient.lastName}`}</DialogTitle>

@@ -172,7 +172,7 @@ export function PrescriptionEditor({ value, onChange, ref }: PrescriptionEditorP
             size="small"
             appearance="subtle"
             icon={<DeleteRegular />}
-            aria-label={`✕ ${line.drug}`}
+            aria-label={`Remove ${line.drug}`}
             onClick={() => onChange(value.filter((_, at) => at !== index))}
           />
         </div>
