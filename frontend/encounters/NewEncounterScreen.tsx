@@ -45,17 +45,19 @@ const useStyles = makeStyles({
   form: { display: 'flex', flexDirection: 'column', gap: tokens.spacingVerticalL, marginTop: tokens.spacingVerticalL },
   pair: {
     display: 'grid',
-    gridTemplateColumns: '1fr 1fr',
+    gridTemplateColumns: 'repeat(2, minmax(0, 1fr))',
     gap: tokens.spacingHorizontalM,
     marginTop: tokens.spacingVerticalM,
     [narrow]: { gridTemplateColumns: '1fr' },
   },
   vitals: {
     display: 'grid',
-    gridTemplateColumns: 'repeat(5, 1fr)',
+    gridTemplateColumns: 'repeat(5, minmax(0, 1fr))',
     gap: tokens.spacingHorizontalM,
-    [narrow]: { gridTemplateColumns: '1fr 1fr' },
+    [narrow]: { gridTemplateColumns: 'repeat(2, minmax(0, 1fr))' },
   },
+  // The fields shrink with their column instead of holding their own width.
+  input: { minWidth: 0, width: '100%' },
   divider: { marginTop: tokens.spacingVerticalM },
   section: { display: 'flex', flexDirection: 'column', gap: tokens.spacingVerticalXS },
   hint: { color: tokens.colorNeutralForeground3 },
@@ -235,6 +237,7 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
           <div className={styles.pair}>
             <Field label={t('encounter.fields.name')} required validationMessage={required(patientName)}>
               <Input
+                className={styles.input}
                 contentBefore={<PersonRegular />}
                 placeholder={t('encounter.fields.namePlaceholder')}
                 value={patientName}
@@ -244,6 +247,7 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
             </Field>
             <Field label={t('encounter.fields.phone')} required validationMessage={required(phone)}>
               <Input
+                className={styles.input}
                 type="tel"
                 contentBefore={<PhoneRegular />}
                 placeholder={t('encounter.fields.phonePlaceholder')}
@@ -258,6 +262,7 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
           <div className={styles.vitals}>
             <Field label={t('encounter.vitals.bp')}>
               <Input
+                className={styles.input}
                 placeholder={t('encounter.vitals.bpPlaceholder')}
                 value={vitals.bp}
                 onChange={(_, data) => setVital('bp', data.value)}
@@ -266,6 +271,7 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
             {numberVitals.map(({ key, unit }) => (
               <Field key={key} label={t(`encounter.vitals.${key}`)}>
                 <Input
+                  className={styles.input}
                   type="number"
                   step="any"
                   contentAfter={<Text size={200}>{unit}</Text>}

@@ -8,8 +8,7 @@ import {
   type KeyboardEvent,
   type Ref,
 } from 'react';
-import { createPortal } from 'react-dom';
-import { Badge, Button, Field, Input, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
+import { Badge, Button, Field, Input, Portal, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
 import { AddRegular, DeleteRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { getDrugs, recordDrugUsage, type PrescriptionItem } from '../data';
@@ -256,8 +255,11 @@ function InlineCompletion({ host: hostRef, input, typed, completion }: InlineCom
       top: fieldBox.top - hostBox.top,
       width: fieldBox.width - parseFloat(style.paddingLeft),
       height: fieldBox.height,
+      fontFamily: style.fontFamily,
+      fontSize: style.fontSize,
+      fontWeight: style.fontWeight,
+      letterSpacing: style.letterSpacing,
       lineHeight: `${fieldBox.height}px`,
-      font: style.font,
     });
   }, [hostRef, input, typed, completion]);
   return (
@@ -276,8 +278,7 @@ interface SuggestionListProps {
   onTake: (name: string) => void;
 }
 
-// A layer of its own on the page's body, kept 2 px under the field and as wide as it while
-// anything scrolls or the window changes size.
+// Kept 2 px under the field and as wide as it while anything scrolls or the window changes size.
 function SuggestionList({ id, anchor, matches, highlighted, onTake }: SuggestionListProps) {
   const styles = useStyles();
   const [place, setPlace] = useState<React.CSSProperties>({});
@@ -303,8 +304,10 @@ function SuggestionList({ id, anchor, matches, highlighted, onTake }: Suggestion
     list.current?.children[highlighted]?.scrollIntoView({ block: 'nearest' });
   }, [highlighted]);
 
-  return createPortal(
-    <ul id={id} ref={list} role="listbox" className={styles.list} style={place}>
+  // The toolkit's portal carries the theme to a layer of its own on the page's body.
+  return (
+    <Portal>
+      <ul id={id} ref={list} role="listbox" className={styles.list} style={place}>
       {matches.map((name, index) => (
         <li
           key={name}
@@ -321,7 +324,7 @@ function SuggestionList({ id, anchor, matches, highlighted, onTake }: Suggestion
           {name}
         </li>
       ))}
-    </ul>,
-    document.body,
+      </ul>
+    </Portal>
   );
 }
