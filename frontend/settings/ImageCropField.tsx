@@ -12,7 +12,7 @@ import {
   tokens,
 } from '@fluentui/react-components';
 import { ArrowUploadRegular, DeleteRegular, ImageRegular } from '@fluentui/react-icons';
-import ReactCrop, { type PercentCrop, type PixelCrop } from 'react-image-crop';
+import ReactCrop, { type PercentCrop } from 'react-image-crop';
 import 'react-image-crop/dist/ReactCrop.css';
 import { cropToDataUrl } from './cropToDataUrl';
 import { initialCrop } from './initialCrop';
@@ -58,7 +58,9 @@ export function ImageCropField({ value, onChange, targetWidth, targetHeight, lab
   const [open, setOpen] = useState(false);
   const [source, setSource] = useState<string | null>(null);
   const [crop, setCrop] = useState<PercentCrop | undefined>();
-  const [completedCrop, setCompletedCrop] = useState<PixelCrop | undefined>();
+  // Held in per cent of the picture, as the tool draws it: the picture may be laid out again after
+  // it has loaded (the dialog settling), and the crop must still cut what the rectangle shows.
+  const [completedCrop, setCompletedCrop] = useState<PercentCrop | undefined>();
 
   const pick = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
@@ -78,14 +80,15 @@ export function ImageCropField({ value, onChange, targetWidth, targetHeight, lab
   const loaded = (event: SyntheticEvent<HTMLImageElement>) => {
     const { width, height } = event.currentTarget;
     const start = initialCrop(width, height, aspect);
-    setCrop({
+    const percent: PercentCrop = {
       unit: '%',
       x: (start.x / width) * 100,
       y: (start.y / height) * 100,
       width: (start.width / width) * 100,
       height: (start.height / height) * 100,
-    });
-    setCompletedCrop({ unit: 'px', ...start });
+    };
+    setCrop(percent);
+    setCompletedCrop(percent);
   };
 
   const close = () => {
@@ -94,8 +97,15 @@ export function ImageCropField({ value, onChange, targetWidth, targetHeight, lab
   };
 
   const apply = () => {
-    if (!completedCrop || !image.current) return;
-    onChange(cropToDataUrl(image.current, completedCrop, targetWidth, targetHeight));
+    const shown = image.current;
+    if (!completedCrop || !shown) return;
+    const displayed = {
+      x: (completedCrop.x / 100) * shown.width,
+      y: (completedCrop.y / 100) * shown.height,
+      width: (completedCrop.width / 100) * shown.width,
+      height: (completedCrop.height / 100) * shown.height,
+    };
+    onChange(cropToDataUrl(shown, displayed, targetWidth, targetHeight));
     close();
   };
 
@@ -142,7 +152,7 @@ export function ImageCropField({ value, onChange, targetWidth, targetHeight, lab
                     aspect={aspect}
                     minWidth={40}
                     onChange={(_pixels, percent) => setCrop(percent)}
-                    onComplete={(pixels) => setCompletedCrop(pixels)}
+                    onComplete={(_pixels, percent) => setCompletedCrop(percent)}
                   >
                     <img ref={image} src={source} alt="crop source" className={styles.source} onLoad={loaded} />
                   </ReactCrop>

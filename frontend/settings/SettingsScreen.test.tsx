@@ -15,7 +15,7 @@ const data = vi.hoisted(() => ({
 }));
 vi.mock('../data', async (original) => ({ ...(await original<object>()), ...data }));
 
-const i18n = vi.hoisted(() => ({ language: 'sq', changeLanguage: vi.fn(async () => {}) }));
+const i18n = vi.hoisted(() => ({ language: 'sq', changeLanguage: vi.fn(async (_code: string) => {}) }));
 vi.mock('react-i18next', async () => {
   const { useTranslation } = await import('../app/testing/keysAsTexts');
   return { useTranslation: () => ({ ...useTranslation(), i18n }) };
