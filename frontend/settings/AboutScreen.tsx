@@ -4,7 +4,7 @@ import { LinkRegular, Mail24Regular, MailRegular, Person24Regular } from '@fluen
 import { useTranslation } from 'react-i18next';
 import { PageHeader } from '../app/PageHeader';
 import { openUrl } from '../bridge/opener';
-import { aboutEmailAddress, aboutProfileCaption, aboutProfileUrl } from '../i18n';
+import { aboutEmailAddress, aboutProfileCaption, aboutProfileUrl } from '../i18n/aboutBuildSettings';
 
 const useStyles = makeStyles({
   page: {
