@@ -1,6 +1,7 @@
+// Typed call of the opener plug-in.
 import { invoke } from './invoke';
 
-// Opens a URL (http, https, mailto, tel, file) in the system's default application.
+// Opens the URL with the system's default application; does not wait for that application.
 export async function openUrl(url: string): Promise<void> {
-  await invoke('plugin:opener|open_url', { url });
+  await invoke<null>('plugin:opener|open_url', { url });
 }
