@@ -13,7 +13,8 @@ interface Exposed {
 }
 declare const window: { __dorvel: Exposed; showSaveFilePicker?: unknown };
 
-const app = useAppInBrowser();
+// The progress lines group digits as the web view's locale does.
+const app = useAppInBrowser([], { locale: 'en-US' });
 let messages: string[];
 
 // The window's web view has no save-file picker; neither has this page.
