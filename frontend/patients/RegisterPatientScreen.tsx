@@ -1,7 +1,47 @@
+import { Card, CardHeader, Text, makeStyles, tokens } from '@fluentui/react-components';
+import { useTranslation } from 'react-i18next';
+import { PageHeader } from '../app/PageHeader';
+import { trackEvent } from '../app/trackEvent';
+import { PatientForm } from './PatientForm';
+
+const useStyles = makeStyles({
+  page: {
+    boxSizing: 'border-box',
+    width: '100%',
+    minHeight: 'calc(100vh - 48px)',
+    padding: `${tokens.spacingVerticalL} ${tokens.spacingHorizontalXL}`,
+    display: 'flex',
+    flexDirection: 'column',
+    gap: tokens.spacingVerticalL,
+  },
+  card: { padding: tokens.spacingHorizontalL },
+});
+
 export interface RegisterPatientScreenProps {
   onSuccess: () => void;
 }
 
-export function RegisterPatientScreen(_props: RegisterPatientScreenProps) {
-  return <div />;
+export function RegisterPatientScreen({ onSuccess }: RegisterPatientScreenProps) {
+  const styles = useStyles();
+  const { t } = useTranslation();
+  const registered = () => {
+    void trackEvent('patient_registered');
+    window.alert(t('patientRegistration.messages.success'));
+    onSuccess();
+  };
+  return (
+    <div className={styles.page}>
+      <PageHeader title={t('patientRegistration.title')} subtitle={t('patientRegistration.subtitle')} />
+      <Card className={styles.card}>
+        <CardHeader
+          header={
+            <Text size={500} weight="semibold">
+              {t('patientRegistration.personalInfo')}
+            </Text>
+          }
+        />
+        <PatientForm onSuccess={registered} />
+      </Card>
+    </div>
+  );
 }

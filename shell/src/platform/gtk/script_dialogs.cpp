@@ -4,7 +4,10 @@ namespace dorvel::platform::gtk {
 
 namespace {
 
-gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
+  // WebDriver's alert commands answer only the dialog that WebKit builds itself; a view driven by
+  // automation leaves the dialog to WebKit, so a driven alert is read and closed like a user's.
+  if (webkit_web_view_is_controlled_by_automation(view)) return FALSE;
   auto* window = GTK_WINDOW(data);
   const auto type = webkit_script_dialog_get_dialog_type(dialog);
   const bool question = type != WEBKIT_SCRIPT_DIALOG_ALERT;

@@ -1,0 +1,180 @@
+import { useEffect, useState, type FormEvent, type ReactElement } from 'react';
+import {
+  Button,
+  Dropdown,
+  Field,
+  Input,
+  Option,
+  Radio,
+  RadioGroup,
+  Text,
+  Textarea,
+  makeStyles,
+  tokens,
+} from '@fluentui/react-components';
+import { CalendarRegular, MailRegular, PersonRegular, PhoneRegular } from '@fluentui/react-icons';
+import { useTranslation } from 'react-i18next';
+import { addPatient, initDatabase, type Gender } from '../data';
+import {
+  emptyPatientForm,
+  filterPhone,
+  missingRequiredFields,
+  registrationBloodTypes,
+  type PatientFormValues,
+} from './patientFormValues';
+import { registrationFailureKey } from './registrationFailure';
+
+const useStyles = makeStyles({
+  sectionLabel: {
+    display: 'block',
+    marginTop: tokens.spacingVerticalL,
+    paddingBottom: tokens.spacingVerticalXS,
+    marginBottom: tokens.spacingVerticalXS,
+    borderBottom: `1px solid ${tokens.colorNeutralStroke2}`,
+  },
+  grid: {
+    display: 'grid',
+    gridTemplateColumns: '1fr 1fr',
+    gap: tokens.spacingHorizontalM,
+    marginTop: tokens.spacingVerticalM,
+    '@media (max-width: 640px)': { gridTemplateColumns: '1fr' },
+  },
+  wide: { gridColumn: '1 / -1' },
+  textarea: { '& textarea': { resize: 'vertical' } },
+  buttons: {
+    display: 'flex',
+    justifyContent: 'flex-end',
+    gap: tokens.spacingHorizontalM,
+    marginTop: tokens.spacingVerticalL,
+  },
+});
+
+export interface PatientFormProps {
+  onSuccess: (patientId: number, values: PatientFormValues) => void;
+  onCancel?: () => void;
+}
+
+type TextField = Exclude<keyof PatientFormValues, 'gender' | 'bloodType'>;
+
+export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
+  const styles = useStyles();
+  const { t } = useTranslation();
+  const [values, setValues] = useState<PatientFormValues>(emptyPatientForm);
+  const [submitted, setSubmitted] = useState(false);
+  const [registering, setRegistering] = useState(false);
+
+  useEffect(() => {
+    initDatabase().catch((failure: unknown) => console.error('Failed to open the database:', failure));
+  }, []);
+
+  const missing = submitted ? missingRequiredFields(values) : new Set<keyof PatientFormValues>();
+  const set = (field: keyof PatientFormValues, value: string) => setValues((current) => ({ ...current, [field]: value }));
+  const reset = () => {
+    setSubmitted(false);
+    setValues(emptyPatientForm);
+  };
+
+  // The page's own validation of required and e-mail inputs has run before this is called.
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    setSubmitted(true);
+    if (missingRequiredFields(values).size > 0) return;
+    const submittedValues = values;
+    setRegistering(true);
+    try {
+      const id = await addPatient({ ...submittedValues, gender: submittedValues.gender as Gender });
+      reset();
+      onSuccess(id, submittedValues);
+    } catch (failure) {
+      window.alert(t(registrationFailureKey(failure)));
+    } finally {
+      setRegistering(false);
+    }
+  };
+
+  const fieldProps = (field: keyof PatientFormValues, required: boolean) => ({
+    label: t(`patientRegistration.fields.${field}`),
+    required,
+    validationState: missing.has(field) ? ('error' as const) : ('none' as const),
+    validationMessage: missing.has(field) ? t('patientRegistration.required') : undefined,
+  });
+  const textInput = (
+    field: TextField,
+    { type = 'text', icon, required = true }: { type?: 'text' | 'date' | 'tel' | 'email'; icon?: ReactElement; required?: boolean } = {},
+  ) => (
+    <Field {...fieldProps(field, required)}>
+      <Input
+        type={type}
+        name={field}
+        value={values[field]}
+        contentBefore={icon}
+        placeholder={type === 'date' ? undefined : t(`patientRegistration.fields.${field}Placeholder`)}
+        onChange={(_, data) => set(field, field === 'phone' ? filterPhone(data.value) : data.value)}
+      />
+    </Field>
+  );
+  const textArea = (field: 'allergies' | 'medicalHistory') => (
+    <Field {...fieldProps(field, false)} className={styles.wide}>
+      <Textarea
+        name={field}
+        className={styles.textarea}
+        value={values[field]}
+        placeholder={t(`patientRegistration.fields.${field}Placeholder`)}
+        onChange={(_, data) => set(field, data.value)}
+      />
+    </Field>
+  );
+
+  return (
+    <form onSubmit={(event) => void submit(event)}>
+      <Text weight="semibold" className={styles.sectionLabel}>
+        {t('patientRegistration.personalInfo')}
+      </Text>
+      <div className={styles.grid}>
+        {textInput('firstName', { icon: <PersonRegular /> })}
+        {textInput('lastName', { icon: <PersonRegular /> })}
+        {textInput('personalNumber')}
+        {textInput('dateOfBirth', { type: 'date', icon: <CalendarRegular /> })}
+        <Field {...fieldProps('gender', true)} className={styles.wide}>
+          <RadioGroup layout="horizontal" value={values.gender} onChange={(_, data) => set('gender', data.value)}>
+            {(['male', 'female', 'other'] as const).map((gender) => (
+              <Radio key={gender} value={gender} label={t(`patientRegistration.fields.${gender}`)} />
+            ))}
+          </RadioGroup>
+        </Field>
+        {textInput('phone', { type: 'tel', icon: <PhoneRegular /> })}
+        {textInput('city')}
+        {textInput('email', { type: 'email', icon: <MailRegular />, required: false })}
+      </div>
+      <Text weight="semibold" className={styles.sectionLabel}>
+        {t('patientRegistration.medicalInfo')}
+      </Text>
+      <div className={styles.grid}>
+        <Field {...fieldProps('bloodType', false)}>
+          <Dropdown
+            placeholder={t('patientRegistration.fields.bloodTypePlaceholder')}
+            value={values.bloodType}
+            selectedOptions={values.bloodType ? [values.bloodType] : []}
+            onOptionSelect={(_, data) => set('bloodType', data.optionValue ?? '')}
+          >
+            {registrationBloodTypes.map((type) => (
+              <Option key={type} value={type}>
+                {type}
+              </Option>
+            ))}
+          </Dropdown>
+        </Field>
+        {textArea('allergies')}
+        {textArea('medicalHistory')}
+      </div>
+      <div className={styles.buttons}>
+        <Button type="button" appearance="secondary" disabled={registering} onClick={() => (onCancel ? onCancel() : reset())}>
+          {t('patientRegistration.buttons.reset')}
+        </Button>
+        <Button type="submit" appearance="primary" disabled={registering}>
+          {t(registering ? 'patientRegistration.buttons.registering' : 'patientRegistration.buttons.register')}
+        </Button>
+      </div>
+    </form>
+  );
+}
