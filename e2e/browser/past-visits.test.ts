@@ -159,19 +159,25 @@ it('neither lists nor counts an encounter stored in the future until its time ha
   const { page } = app.browser;
   await storeEncounters(page, [
     { patientName: 'Ana Berisha', phone: '044111222', createdAt: '2025-03-07 09:30:00' },
-    { patientName: 'Early Bird', phone: '044999888', createdAt: '', inSeconds: 3 },
+    { patientName: 'Early Bird', phone: '044999888', createdAt: '', inSeconds: 24 * 3600 },
   ]);
   await openPastVisits(page);
   await total(page, 1).waitFor();
   expect(await headers(page).count()).toBe(1);
 
+  await page.evaluate(() =>
+    window.__dorvel.sql.execute(
+      'sqlite:patients.db',
+      "UPDATE encounters SET created_at = datetime('now', '+2 seconds') WHERE patient_name = 'Early Bird'",
+    ),
+  );
   await expect
     .poll(
       async () => {
         await openPastVisits(page);
         return headers(page).count();
       },
-      { timeout: 15_000, interval: 1000 },
+      { timeout: 20_000, interval: 1000 },
     )
     .toBe(2);
   await total(page, 2).waitFor();
