@@ -23,12 +23,19 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 
-export async function launchBrowser(): Promise<TestBrowser> {
+// `options`: what a scenario sets beyond the defaults, such as the page's time zone.
+export interface BrowserOptions {
+  timezoneId?: string;
+  viewport?: { width: number; height: number };
+}
+
+export async function launchBrowser(options: BrowserOptions = {}): Promise<TestBrowser> {
   const profile = await mkdtemp(join(tmpdir(), 'dorvel-e2e-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: CHROMIUM_ARGS,
+    ...options,
   });
   const page = context.pages()[0] ?? (await context.newPage());
   return {
@@ -54,11 +61,11 @@ export interface AppInBrowser {
 
 // For one scenario file: a test host started with `hostArgs` and a browser on its front end,
 // filled in before the file's tests and stopped after them.
-export function useAppInBrowser(hostArgs: string[] = []): AppInBrowser {
+export function useAppInBrowser(hostArgs: string[] = [], options: BrowserOptions = {}): AppInBrowser {
   const app = {} as AppInBrowser;
   beforeAll(async () => {
     app.host = await startHost(hostArgs);
-    app.browser = await launchBrowser();
+    app.browser = await launchBrowser(options);
     await openApp(app.browser.page, app.host.url);
   });
   afterAll(async () => {
