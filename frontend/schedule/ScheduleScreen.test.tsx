@@ -80,6 +80,11 @@ const dialog = () => screen.getByRole('dialog', { hidden });
 const inDialog = (role: string, name: string | RegExp) => within(dialog()).getByRole(role, { name, hidden });
 const noneInDialog = (role: string, name: string) => within(dialog()).queryByRole(role, { name, hidden });
 const textbox = (name: string) => inDialog('textbox', new RegExp(name));
+// One change per field: typing key by key is slow on a busy machine and shows nothing more here.
+async function paste(field: HTMLElement, text: string) {
+  await user.click(field);
+  await user.paste(text);
+}
 
 describe('ScheduleScreen on opening', () => {
   it('loads the shown week and the first upcoming page once the database is open', async () => {
@@ -101,10 +106,10 @@ describe('booking', () => {
   async function fillAndSubmit(container: HTMLElement) {
     await user.click(slot(container, '2026-03-12 10:00'));
     await screen.findByRole('dialog', { hidden });
-    await user.type(textbox('scheduleVisit.fields.name'), 'Walk In');
-    await user.type(textbox('scheduleVisit.fields.phone'), '044 55-x');
-    await user.type(inDialog('spinbutton', 'scheduleVisit.fields.heartRate'), '0');
-    await user.type(inDialog('spinbutton', 'scheduleVisit.fields.temperature'), '36.6');
+    await paste(textbox('scheduleVisit.fields.name'), 'Walk In');
+    await paste(textbox('scheduleVisit.fields.phone'), '044 55-x');
+    await paste(inDialog('spinbutton', 'scheduleVisit.fields.heartRate'), '0');
+    await paste(inDialog('spinbutton', 'scheduleVisit.fields.temperature'), '36.6');
     await user.click(inDialog('button', 'scheduleVisit.buttons.schedule'));
     await act(async () => {});
   }
@@ -153,7 +158,8 @@ describe('booking', () => {
     expect(textbox('scheduleVisit.fields.name')).not.toBeRequired();
     expect(textbox('scheduleVisit.fields.phone')).not.toBeRequired();
     for (const spin of within(dialog()).getAllByRole('spinbutton', { hidden })) expect(spin).toHaveAttribute('step', 'any');
-    await user.type(textbox('scheduleVisit.fields.phone'), '044{Enter}');
+    await paste(textbox('scheduleVisit.fields.phone'), '044');
+    await user.keyboard('{Enter}');
     expect(within(dialog()).getAllByText('scheduleVisit.required')).toHaveLength(1);
     expect(data.scheduleVisit).not.toHaveBeenCalled();
   });
