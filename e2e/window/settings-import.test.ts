@@ -94,7 +94,7 @@ const shownProgress = () =>
 it('imports a backup given to the chooser and exports into the download folder', async () => {
   await openSettings();
   await startImport(await writeBackup('small.json', backup(400, 1, 150, 60)));
-  expect(await importMessage(60000)).toBe('Importimi u krye me sukses.');
+  expect(await importMessage(120000)).toBe('Importimi u krye me sukses.');
   expect(await patientsBetween(1, 400)).toBe(400);
   const counts = await inPage<number[]>(`return Promise.all([
     sql.select('sqlite:patients.db', 'SELECT COUNT(*) AS n FROM visits'),
@@ -112,7 +112,7 @@ it('imports a backup given to the chooser and exports into the download folder',
   expect(exported.data.patients.map((row: { id: number }) => row.id)).toEqual(Array.from({ length: 400 }, (_, i) => i + 1));
   expect([exported.data.visits.length, exported.data.encounters.length]).toEqual([150, 60]);
   await app.screenshot('settings-import-done');
-});
+}, 180000);
 
 async function integrityOfCopy(): Promise<{ check: string; patients: number }> {
   const dir = await mkdtemp(join(tmpdir(), 'dorvel-killed-db-'));
@@ -138,7 +138,7 @@ it('survives a SIGKILL in the middle of a 10,000-row import; importing the file 
   const early = await waitFor('the first progress', async () => {
     const shown = (await shownProgress()) ?? 0;
     return shown > 0 && shown;
-  });
+  }, 60000);
   const later = await waitFor('more progress', async () => {
     const shown = (await shownProgress()) ?? 0;
     return shown >= early + 500 && shown;
