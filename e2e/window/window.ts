@@ -179,11 +179,13 @@ async function startAutomation(driver: Driver): Promise<Session> {
   return session;
 }
 
-// The automation build, driven, with its page drawn.
-export async function startWindow(name: string): Promise<WindowRun> {
+// The automation build, driven, with its page drawn. `prepare` runs before the application starts,
+// with the run's own folders in place (to register a desktop application for a file type, say).
+export async function startWindow(name: string, prepare?: (driver: Driver) => Promise<void>): Promise<WindowRun> {
   const driver = await startDriver(name);
   let session: Session;
   try {
+    await prepare?.(driver);
     session = await startAutomation(driver);
   } catch (failure) {
     await driver.stop();
@@ -195,7 +197,12 @@ export async function startWindow(name: string): Promise<WindowRun> {
     appConfigDir: join(driver.configHome, 'com.maelwick.dorvel'),
     async screenshot(name) {
       const file = join(outputDir, `${name}.png`);
-      await writeFile(file, await run.session.screenshot());
+      await run.session.execute(startRepainting);
+      try {
+        await writeFile(file, await run.session.screenshot());
+      } finally {
+        await run.session.execute(stopRepainting);
+      }
       return file;
     },
     async restart() {
@@ -204,6 +211,25 @@ export async function startWindow(name: string): Promise<WindowRun> {
   };
   return run;
 }
+
+// Drawing without compositing (the window's choice on a machine without a GPU), WebKit takes a
+// screenshot only with the page's next paint, and a page at rest does not paint. One corner pixel
+// of the page is therefore repainted in every frame while the screenshot is taken, as good as
+// unseen: transparent, then 1/255 opaque.
+const startRepainting = `
+  const pixel = document.createElement('div');
+  pixel.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;z-index:2147483647';
+  document.documentElement.append(pixel);
+  let frame = 0;
+  const paint = () => {
+    pixel.style.background = frame++ % 2 ? 'rgba(0,0,0,0)' : 'rgba(0,0,0,0.004)';
+    window.__dorvelRepaint.id = requestAnimationFrame(paint);
+  };
+  window.__dorvelRepaint = { pixel, id: requestAnimationFrame(paint) };`;
+const stopRepainting = `
+  cancelAnimationFrame(window.__dorvelRepaint.id);
+  window.__dorvelRepaint.pixel.remove();
+  delete window.__dorvelRepaint;`;
 
 // Element screenshots come out black under Xvfb: the part is cut from a whole-window one.
 export async function cropScreenshot(full: string, name: string, { x, y, width, height }: Rect): Promise<string> {
