@@ -1,6 +1,6 @@
 // Shared steps of the patient scenarios: data set up through the page's own data service, the
 // time zone and language of a run, and the way from Home into the patient screens.
-import type { Page } from 'playwright-core';
+import type { CDPSession, Page } from 'playwright-core';
 import type { PatientInput } from '../../frontend/data';
 
 type Data = typeof import('../../frontend/data');
@@ -45,9 +45,16 @@ export function addPatients(page: Page, patients: PatientInput[]): Promise<numbe
   );
 }
 
+// One DevTools session per page: a second one may not override the time zone again.
+const devTools = new WeakMap<Page, Promise<CDPSession>>();
+function devToolsOf(page: Page): Promise<CDPSession> {
+  if (!devTools.has(page)) devTools.set(page, page.context().newCDPSession(page));
+  return devTools.get(page)!;
+}
+
 // Reloads the page in `language` (stored as the user's choice) and `timezone`, on Home.
 export async function restart(page: Page, { language = 'sq', timezone = 'UTC' } = {}): Promise<void> {
-  const cdp = await page.context().newCDPSession(page);
+  const cdp = await devToolsOf(page);
   await cdp.send('Emulation.setTimezoneOverride', { timezoneId: timezone });
   await withData(page, (data, code) => data.setSetting('language', code), language);
   await page.reload();
