@@ -67,3 +67,22 @@ export async function openPatientList(page: Page, language: 'sq' | 'en' = 'sq'):
   await page.getByText(language === 'en' ? 'Patients' : 'Pacientët', { exact: true }).click();
   await page.getByText(language === 'en' ? 'Patient List' : 'Lista e Pacientëve', { exact: true }).waitFor();
 }
+
+// A statement straight to the SQL plug-in, for what no operation of the service sets (creation times).
+export function executeSql(page: Page, query: string, values: unknown[] = []): Promise<unknown> {
+  return page.evaluate(
+    ([sql, args]) =>
+      (window as unknown as { __dorvel: { invoke: (command: string, args: object) => Promise<unknown> } }).__dorvel.invoke(
+        'plugin:sql|execute',
+        { db: 'sqlite:patients.db', query: sql, values: args },
+      ),
+    [query, values] as const,
+  );
+}
+
+// The patient's detail screen, opened from the list by the name link.
+export async function openPatientDetail(page: Page, name: string): Promise<void> {
+  await openPatientList(page, 'en');
+  await page.getByText(name, { exact: true }).click();
+  await page.getByText('Personal Information').waitFor();
+}

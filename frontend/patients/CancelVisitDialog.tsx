@@ -32,17 +32,20 @@ const useStyles = makeStyles({
 });
 
 export interface CancelVisitDialogProps {
+  open: boolean;
   visit: Visit;
   cancelling: boolean;
   onKeep: () => void;
   onConfirm: () => void;
 }
 
-export function CancelVisitDialog({ visit, cancelling, onKeep, onConfirm }: CancelVisitDialogProps) {
+// Stays mounted while it closes: a modal removed while open would leave the page hidden from
+// assistive technology behind it.
+export function CancelVisitDialog({ open, visit, cancelling, onKeep, onConfirm }: CancelVisitDialogProps) {
   const styles = useStyles();
   const { t } = useTranslation();
   return (
-    <Dialog open modalType="modal" onOpenChange={(_, data) => !data.open && !cancelling && onKeep()}>
+    <Dialog open={open} modalType="modal" onOpenChange={(_, data) => !data.open && !cancelling && onKeep()}>
       <DialogSurface className={styles.surface}>
         <DialogBody>
           <DialogTitle>{t('patientDetail.cancelVisitTitle')}</DialogTitle>

@@ -69,7 +69,7 @@ export function EncounterItem({ encounter, expanded, onToggle }: EncounterItemPr
   const lines = readPrescriptionLines(encounter.prescriptions);
   const Chevron = expanded ? ChevronUpRegular : ChevronDownRegular;
   return (
-    <div className={styles.item}>
+    <div className={styles.item} role="listitem">
       <div
         className={styles.header}
         role="button"

@@ -97,7 +97,9 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
   const [editorValues, setEditorValues] = useState<PatientFormValues | null>(null);
   const [saving, setSaving] = useState(false);
   const [expanded, setExpanded] = useState<ReadonlySet<number>>(new Set());
-  const [cancelVisitId, setCancelVisitId] = useState<number | null>(null);
+  // The visit asked about stays with the dialog while it closes; `confirming` says it is open.
+  const [dialogVisit, setDialogVisit] = useState<Visit | null>(null);
+  const [confirming, setConfirming] = useState(false);
   const [cancelling, setCancelling] = useState(false);
   const [exporting, setExporting] = useState(false);
   const latestLoad = useLatestLoad();
@@ -126,15 +128,51 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
     void load(true);
   }, [patientId]);
 
+  const confirmCancel = async () => {
+    if (dialogVisit === null) return;
+    setCancelling(true);
+    try {
+      await cancelVisit(dialogVisit.id);
+    } catch (failure) {
+      console.error('Failed to cancel the visit:', failure);
+      window.alert(t('scheduleVisit.messages.error'));
+      return;
+    } finally {
+      setCancelling(false);
+    }
+    setConfirming(false);
+    await load(false);
+  };
+
+  // First in every branch, so that a reload's spinner does not remount it.
+  const dialog = dialogVisit && (
+    <CancelVisitDialog
+      open={confirming}
+      visit={dialogVisit}
+      cancelling={cancelling}
+      onKeep={() => setConfirming(false)}
+      onConfirm={() => void confirmCancel()}
+    />
+  );
+
   if (loading || loaded === null) {
     return (
-      <div className={styles.loading}>
-        <Spinner size="large" />
-      </div>
+      <>
+        {dialog}
+        <div className={styles.loading}>
+          <Spinner size="large" />
+        </div>
+      </>
     );
   }
   const { patient, visits, encounters } = loaded;
-  if (patient === null) return <Text>{t('patientDetail.notFound')}</Text>;
+  if (patient === null)
+    return (
+      <>
+        {dialog}
+        <Text>{t('patientDetail.notFound')}</Text>
+      </>
+    );
 
   // Only a failed write is the user's concern; a failed reload after it goes to the console.
   const save = async () => {
@@ -150,22 +188,6 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
       setSaving(false);
     }
     setEditorValues(null);
-    await load(false);
-  };
-
-  const confirmCancel = async () => {
-    if (cancelVisitId === null) return;
-    setCancelling(true);
-    try {
-      await cancelVisit(cancelVisitId);
-    } catch (failure) {
-      console.error('Failed to cancel the visit:', failure);
-      window.alert(t('scheduleVisit.messages.error'));
-      return;
-    } finally {
-      setCancelling(false);
-    }
-    setCancelVisitId(null);
     await load(false);
   };
 
@@ -188,7 +210,6 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
     });
 
   const { upcoming, past } = splitVisits(visits, new Date());
-  const visitToCancel = visits.find((visit) => visit.id === cancelVisitId);
   const card = (title: string, aside: ReactNode, body: ReactNode) => (
     <Card className={styles.card}>
       <div className={styles.cardHeader}>
@@ -209,94 +230,96 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
   const none = (key: string) => <Text className={styles.none}>{t(key)}</Text>;
 
   return (
-    <div className={styles.page}>
-      <div className={styles.topRow}>
-        <Button appearance="subtle" icon={<ArrowLeftRegular />} onClick={onBack}>
-          {t('patientDetail.backToPatients')}
-        </Button>
-        <Button appearance="outline" icon={<ArrowDownloadRegular />} disabled={exporting} onClick={() => void exportHistory()}>
-          {exporting ? 'Exporting…' : 'Export PDF'}
-        </Button>
-      </div>
-      <div className={styles.nameRow}>
-        <div className={styles.avatar} aria-hidden>
-          {patientInitials(patient.firstName, patient.lastName)}
-        </div>
-        <div>
-          <Text className={styles.name}>{`${patient.firstName} ${patient.lastName}`}</Text>
-          <Text size={200} className={styles.registered}>
-            {t('patientDetail.registeredOn', { date: formatShortDate(patient.createdAt) })}
-          </Text>
-        </div>
-      </div>
-      {card(
-        t('patientDetail.personalInfo'),
-        editorValues === null && (
-          <Button appearance="subtle" icon={<EditRegular />} onClick={() => setEditorValues(editorValuesOf(patient))}>
-            {t('patientDetail.edit')}
+    <>
+      {dialog}
+      <div className={styles.page}>
+        <div className={styles.topRow}>
+          <Button appearance="subtle" icon={<ArrowLeftRegular />} onClick={onBack}>
+            {t('patientDetail.backToPatients')}
           </Button>
-        ),
-        editorValues === null ? (
-          <PersonalInfoView patient={patient} lastAssessment={encounters[0]?.assessment ?? null} />
-        ) : (
-          <PersonalInfoEditor
-            values={editorValues}
-            saving={saving}
-            onChange={setEditorValues}
-            onCancel={() => setEditorValues(null)}
-            onSave={() => void save()}
-          />
-        ),
-      )}
-      {card(
-        t('patientDetail.upcoming'),
-        count(upcoming, 'filled'),
-        upcoming.length === 0 ? (
-          none('patientDetail.noUpcoming')
-        ) : (
-          <div className={styles.list}>
-            {upcoming.map((visit) => (
-              <VisitRow key={visit.id} visit={visit} onCancel={() => setCancelVisitId(visit.id)} />
-            ))}
+          <Button appearance="outline" icon={<ArrowDownloadRegular />} disabled={exporting} onClick={() => void exportHistory()}>
+            {exporting ? 'Exporting…' : 'Export PDF'}
+          </Button>
+        </div>
+        <div className={styles.nameRow}>
+          <div className={styles.avatar} aria-hidden>
+            {patientInitials(patient.firstName, patient.lastName)}
           </div>
-        ),
-      )}
-      {card(
-        t('patientDetail.pastEncounters'),
-        count(encounters, 'tint'),
-        encounters.length === 0 ? (
-          none('patientDetail.noEncounters')
-        ) : (
-          <div className={styles.list}>
-            {encounters.map((encounter) => (
-              <EncounterItem
-                key={encounter.id}
-                encounter={encounter}
-                expanded={expanded.has(encounter.id)}
-                onToggle={() => toggle(encounter.id)}
-              />
-            ))}
+          <div>
+            <Text className={styles.name}>{`${patient.firstName} ${patient.lastName}`}</Text>
+            <Text size={200} className={styles.registered}>
+              {t('patientDetail.registeredOn', { date: formatShortDate(patient.createdAt) })}
+            </Text>
           </div>
-        ),
-      )}
-      {past.length > 0 &&
-        card(
-          t('patientDetail.pastVisits'),
-          count(past, 'tint'),
-          <div className={styles.list}>
-            {past.map((visit) => (
-              <VisitRow key={visit.id} visit={visit} />
-            ))}
-          </div>,
+        </div>
+        {card(
+          t('patientDetail.personalInfo'),
+          editorValues === null && (
+            <Button appearance="subtle" icon={<EditRegular />} onClick={() => setEditorValues(editorValuesOf(patient))}>
+              {t('patientDetail.edit')}
+            </Button>
+          ),
+          editorValues === null ? (
+            <PersonalInfoView patient={patient} lastAssessment={encounters[0]?.assessment ?? null} />
+          ) : (
+            <PersonalInfoEditor
+              values={editorValues}
+              saving={saving}
+              onChange={setEditorValues}
+              onCancel={() => setEditorValues(null)}
+              onSave={() => void save()}
+            />
+          ),
         )}
-      {visitToCancel && (
-        <CancelVisitDialog
-          visit={visitToCancel}
-          cancelling={cancelling}
-          onKeep={() => setCancelVisitId(null)}
-          onConfirm={() => void confirmCancel()}
-        />
-      )}
-    </div>
+        {card(
+          t('patientDetail.upcoming'),
+          count(upcoming, 'filled'),
+          upcoming.length === 0 ? (
+            none('patientDetail.noUpcoming')
+          ) : (
+            <div className={styles.list} role="list">
+              {upcoming.map((visit) => (
+                <VisitRow
+                  key={visit.id}
+                  visit={visit}
+                  onCancel={() => {
+                    setDialogVisit(visit);
+                    setConfirming(true);
+                  }}
+                />
+              ))}
+            </div>
+          ),
+        )}
+        {card(
+          t('patientDetail.pastEncounters'),
+          count(encounters, 'tint'),
+          encounters.length === 0 ? (
+            none('patientDetail.noEncounters')
+          ) : (
+            <div className={styles.list} role="list">
+              {encounters.map((encounter) => (
+                <EncounterItem
+                  key={encounter.id}
+                  encounter={encounter}
+                  expanded={expanded.has(encounter.id)}
+                  onToggle={() => toggle(encounter.id)}
+                />
+              ))}
+            </div>
+          ),
+        )}
+        {past.length > 0 &&
+          card(
+            t('patientDetail.pastVisits'),
+            count(past, 'tint'),
+            <div className={styles.list} role="list">
+              {past.map((visit) => (
+                <VisitRow key={visit.id} visit={visit} />
+              ))}
+            </div>,
+          )}
+      </div>
+    </>
   );
 }

@@ -39,7 +39,7 @@ export function VisitRow({ visit, onCancel }: VisitRowProps) {
     </Badge>
   );
   return (
-    <div className={styles.row}>
+    <div className={styles.row} role="listitem">
       <div className={styles.when}>
         {visit.scheduledAt && (
           <>
