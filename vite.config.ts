@@ -17,8 +17,15 @@ export default defineConfig(({ mode }) => ({
   },
   test: {
     root: '.',
-    include: ['frontend/**/*.test.{ts,tsx}'],
     environment: 'node',
     testTimeout: 20000,
+    projects: [
+      {
+        extends: true,
+        test: { name: 'modules', include: ['frontend/**/*.test.{ts,tsx}'], exclude: ['frontend/**/*.berlin.test.ts'] },
+      },
+      // Daylight-saving steps need a zone that has them, whatever the machine's zone is.
+      { extends: true, test: { name: 'berlin', include: ['frontend/**/*.berlin.test.ts'], env: { TZ: 'Europe/Berlin' } } },
+    ],
   },
 }));

@@ -16,8 +16,8 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 
 const quick = process.argv.includes('--quick');
 const sizes = quick
-  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, importRows: 200, patients: 2000, queryRounds: 5, search: 'an' }
-  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an' };
+  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an' }
+  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an' };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');
@@ -69,6 +69,10 @@ function dataFigures(data, setting) {
   return [
     { name: tag('round trip select 1, window'), value: data.page.roundTripUs, unit: 'µs',
       reference: 'SQL plug-in in C++', referenceValue: data.direct.direct_mean_us },
+    { name: tag('round trip select 1, window, command message'), value: data.page.roundTripUs, unit: 'µs',
+      reference: 'same call as a request to the scheme', referenceValue: data.page.schemeRoundTripUs },
+    { name: tag('file write of 64 KiB, window'), value: data.page.writeUs, unit: 'µs',
+      reference: 'select 1 round trip', referenceValue: data.page.roundTripUs },
     { name: tag(`database opening, up to date (${data.page.openingCalls} SQL calls meanwhile)`), value: data.page.openingMs,
       unit: 'ms', reference: '123 window round trips', referenceValue: (123 * data.page.roundTripUs) / 1000 },
     { name: tag(`patients count + page, "${sizes.search}" in ${sizes.patients.toLocaleString('en')} (median)`),

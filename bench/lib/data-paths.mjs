@@ -41,7 +41,7 @@ export async function measureDataPaths(tools, recorder, sizes, env) {
     const rows = backupPatients(sizes.importRows);
     await writeFile(rowsFile, JSON.stringify(rows));
     const page = await inWindow(tools, recorder, folders, env, 'import', roundTripsAndImport,
-      { roundTrips: sizes.roundTrips, rows });
+      { roundTrips: sizes.roundTrips, writes: sizes.writes, rows });
     const inserts = await tool(tools.data, ['inserts', reference, rowsFile]);
     const direct = await tool(tools.sql, [String(sizes.roundTrips)]);
 

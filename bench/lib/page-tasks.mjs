@@ -6,20 +6,37 @@ export async function nothingMore() {
   return {};
 }
 
-// `select 1` round trips, then a backup import of `rows` patients.
-export async function roundTripsAndImport(d, { roundTrips, rows }) {
+// `select 1` round trips through the page's invoke() and, for reference, as requests to the
+// scheme (the window's other way in, kept for raw bytes); 64 KiB file writes; then a backup import
+// of `rows` patients.
+export async function roundTripsAndImport(d, { roundTrips, writes, rows }) {
   const db = await d.sql.load('sqlite:bench.db');
-  let start = performance.now();
-  for (let i = 0; i < roundTrips; i++) await d.sql.select(db, 'select 1');
-  const roundTripUs = ((performance.now() - start) * 1000) / roundTrips;
+  const perCall = async (count, call) => {
+    const start = performance.now();
+    for (let i = 0; i < count; i++) await call();
+    return ((performance.now() - start) * 1000) / count;
+  };
+  const roundTripUs = await perCall(roundTrips, () => d.sql.select(db, 'select 1'));
+  const body = JSON.stringify({ db, query: 'select 1', values: [] });
+  const headers = { 'x-dorvel-ipc': window.__dorvelIpc.token, 'content-type': 'application/json' };
+  const url = location.origin + '/__ipc/' + encodeURIComponent('plugin:sql|select');
+  const schemeRoundTripUs = await perCall(roundTrips, async () => {
+    const response = await fetch(url, { method: 'POST', headers, body });
+    if (!response.ok) throw new Error(await response.text());
+    await response.text();
+  });
+  const temp = await d.invoke('plugin:path|resolve_directory', { directory: 12 });
+  const path = encodeURIComponent(temp.replace(/\/$/, '') + '/bench-write.bin');
+  const bytes = new Uint8Array(65536).map((_, i) => (i * 31) & 255);
+  const writeUs = await perCall(writes, () => d.invoke('plugin:fs|write_file', bytes, { path }));
 
   const backup = { version: '1.0', exportedAt: new Date().toISOString(), app: 'velmorast-v2',
     data: { patients: rows, visits: [], encounters: [] } };
-  start = performance.now();
+  const start = performance.now();
   const result = await d.data.importAllData(backup);
   const importRowsPerS = rows.length / ((performance.now() - start) / 1000);
   if (result.cancelled) throw new Error('the import was cancelled');
-  return { roundTripUs, importRowsPerS };
+  return { roundTripUs, schemeRoundTripUs, writeUs, importRowsPerS };
 }
 
 // The patient list's count and first page of a search, one after the other, `rounds` times.
@@ -39,24 +56,24 @@ export async function patientSearch(d, { search, rounds }) {
 
 // The script the shell adds to the page. The moment the front end exposes window.__dorvel (before
 // it draws anything), it starts the database opening itself and times it, counting the SQL calls
-// the page sends meanwhile; once the page has loaded it runs `task` and reports both as the usage
+// the page sends meanwhile (the command messages it hands to the window's relay); once the page has loaded it runs `task` and reports both as the usage
 // event "bench_result", which the recorder hears.
 export function pageScript(task, args) {
   return `(() => {
   if (window.top !== window) return;
   const sqlCalls = [];
-  const pageFetch = window.fetch;
-  window.fetch = function (input, init) {
-    if (String(input).includes('/__ipc/plugin%3Asql')) sqlCalls.push(performance.now());
-    return pageFetch.call(this, input, init);
+  let counting = true;
+  const countSql = (event) => {
+    if (counting && String(event.detail).includes('\\nplugin:sql|')) sqlCalls.push(performance.now());
   };
+  window.addEventListener('dorvel-call', countSql, true);
   const loaded = new Promise((done) => window.addEventListener('load', done, { once: true }));
   let exposed;
   Object.defineProperty(window, '__dorvel', { configurable: true, get: () => exposed, set: (d) => {
     exposed = d;
     const start = performance.now();
     const opened = d.data.initDatabase().then(() => {
-      window.fetch = pageFetch;
+      counting = false;
       return { openingMs: performance.now() - start, openingCalls: sqlCalls.filter((t) => t >= start).length };
     });
     Promise.all([opened, loaded])

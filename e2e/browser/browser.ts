@@ -2,7 +2,7 @@
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import { chromium, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 import { startHost, type TestHost } from './host';
 
@@ -23,9 +23,11 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 
-export async function launchBrowser(): Promise<TestBrowser> {
+// `options` carries what a scenario fixes about the browser, such as its time zone and locale.
+export async function launchBrowser(options: BrowserContextOptions = {}): Promise<TestBrowser> {
   const profile = await mkdtemp(join(tmpdir(), 'dorvel-e2e-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
+    ...options,
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: CHROMIUM_ARGS,
@@ -54,11 +56,11 @@ export interface AppInBrowser {
 
 // For one scenario file: a test host started with `hostArgs` and a browser on its front end,
 // filled in before the file's tests and stopped after them.
-export function useAppInBrowser(hostArgs: string[] = []): AppInBrowser {
+export function useAppInBrowser(hostArgs: string[] = [], browserOptions: BrowserContextOptions = {}): AppInBrowser {
   const app = {} as AppInBrowser;
   beforeAll(async () => {
     app.host = await startHost(hostArgs);
-    app.browser = await launchBrowser();
+    app.browser = await launchBrowser(browserOptions);
     await openApp(app.browser.page, app.host.url);
   });
   afterAll(async () => {

@@ -1,6 +1,6 @@
 import { createServer, type IncomingMessage, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { invoke, setInvokeBase } from './invoke';
 import { execute, select } from './sql';
 
@@ -80,5 +80,41 @@ describe('invoke', () => {
     } finally {
       setInvokeBase(`http://127.0.0.1:${(server.address() as AddressInfo).port}`);
     }
+  });
+});
+
+describe('invoke in the window', () => {
+  // Stands in for the window's relay: answers each "dorvel-call" later, the last call first.
+  const page = Object.assign(new EventTarget(), { __dorvelIpc: { token: 'secret' } });
+  const relayed: string[] = [];
+  const answers: (() => void)[] = [];
+  page.addEventListener('dorvel-call', (event) => {
+    const detail = (event as CustomEvent<string>).detail;
+    const [id, command, body] = detail.split('\n');
+    relayed.push(`${command} ${body}`);
+    const answer = command === 'plugin:sql|select' ? `1${JSON.stringify([{ q: JSON.parse(body).query }])}` : `0Command ${command} not allowed by ACL`;
+    answers.unshift(() => page.dispatchEvent(new CustomEvent('dorvel-answer', { detail: `${id}\n${answer}` })));
+  });
+
+  beforeAll(() => vi.stubGlobal('window', page));
+  afterAll(() => vi.unstubAllGlobals());
+
+  it('relays JSON calls and settles each from the answer that carries its id', async () => {
+    const first = select('sqlite:patients.db', 'SELECT 1');
+    const second = select('sqlite:patients.db', 'SELECT 2');
+    const refused = invoke('plugin:process|exit').catch((e: unknown) => e);
+    await vi.waitFor(() => expect(answers).toHaveLength(3));
+    for (const answer of answers.splice(0)) answer();
+    expect(await first).toEqual([{ q: 'SELECT 1' }]);
+    expect(await second).toEqual([{ q: 'SELECT 2' }]);
+    expect(await refused).toBe('Command plugin:process|exit not allowed by ACL');
+    expect(relayed[0]).toBe('plugin:sql|select {"db":"sqlite:patients.db","query":"SELECT 1","values":[]}');
+  });
+
+  it('posts raw bytes to the shell with the token, not through the relay', async () => {
+    const calls = relayed.length;
+    expect(await invoke('plugin:fs|write_file', new Uint8Array([0, 255]), { path: '%2Ftmp%2Fb' })).toBeNull();
+    expect(relayed).toHaveLength(calls);
+    expect(seen.at(-1)).toMatchObject({ marker: 'secret', path: '%2Ftmp%2Fb', body: Buffer.from([0, 255]) });
   });
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { localDateOf, readStoredDate } from './storedDate';
+import { localDateOf, readStoredDate, readStoredDateTime } from './storedDate';
 
 describe('readStoredDate', () => {
   it.each([
@@ -17,5 +17,17 @@ describe('readStoredDate', () => {
   it('gives the same calendar day at local midnight', () => {
     const local = localDateOf({ year: 1990, month: 5, day: 17 });
     expect([local.getFullYear(), local.getMonth(), local.getDate(), local.getHours()]).toEqual([1990, 4, 17, 0]);
+  });
+});
+
+describe('readStoredDateTime', () => {
+  it.each([
+    ['2025-03-07 09:30:05', { year: 2025, month: 3, day: 7, hour: 9, minute: 30, second: 5 }],
+    ['2025-12-31T23:45', { year: 2025, month: 12, day: 31, hour: 23, minute: 45, second: 0 }],
+    ['2025-03-07', null],
+    ['2025-03-07 24:00:00', null],
+    [null, null],
+  ])('%s', (text, expected) => {
+    expect(readStoredDateTime(text)).toEqual(expected);
   });
 });

@@ -23,3 +23,29 @@ export function localDateOf(date: CalendarDate): Date {
   local.setFullYear(date.year);
   return local;
 }
+
+// A stored timestamp read from its digits: created_at ("YYYY-MM-DD HH:MM:SS") or scheduled_at
+// ("YYYY-MM-DDTHH:MM", no seconds).
+export interface StoredDateTime extends CalendarDate {
+  hour: number;
+  minute: number;
+  second: number;
+}
+
+const leadingTime = /^\d{4}-\d{2}-\d{2}[ T](\d{2}):(\d{2})(?::(\d{2}))?/;
+
+export function readStoredDateTime(text: string | null | undefined): StoredDateTime | null {
+  const date = readStoredDate(text);
+  const match = date && text ? leadingTime.exec(text) : null;
+  if (!date || !match) return null;
+  const [hour, minute, second] = [Number(match[1]), Number(match[2]), Number(match[3] ?? 0)];
+  if (hour > 23 || minute > 59 || second > 59) return null;
+  return { ...date, hour, minute, second };
+}
+
+// The moment whose local clock shows the stored digits.
+export function localMomentOf(stored: StoredDateTime): Date {
+  const local = localDateOf(stored);
+  local.setHours(stored.hour, stored.minute, stored.second, 0);
+  return local;
+}

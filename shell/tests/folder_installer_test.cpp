@@ -66,12 +66,19 @@ class FolderInstaller : public ::testing::Test {
     EXPECT_EQ(names_in(outer_), std::vector<std::string>{"apps"});
   }
 
+  // Links that stay inside, some through one another.
   static std::string new_app() {
     return tar_gz({{TarEntry::folder, "dorvel/"},
                    {TarEntry::file, "dorvel/dorvel", "new"},
                    {TarEntry::folder, "dorvel/share/"},
                    {TarEntry::file, "dorvel/share/icon.svg", "<svg/>"},
-                   {TarEntry::symlink, "dorvel/current-icon", "share/icon.svg"}});
+                   {TarEntry::folder, "dorvel/lib/"},
+                   {TarEntry::file, "dorvel/lib/libx.so.1", "library"},
+                   {TarEntry::symlink, "dorvel/lib/libx.so", "libx.so.1"},
+                   {TarEntry::symlink, "dorvel/lib/share", "../share"},
+                   {TarEntry::symlink, "dorvel/current-icon", "lib/share/icon.svg"},
+                   {TarEntry::symlink, "dorvel/here", "."},
+                   {TarEntry::hardlink, "dorvel/dorvel-again", "dorvel/dorvel"}});
   }
 
   fs::path outer_, root_, install_;
@@ -82,7 +89,9 @@ TEST_F(FolderInstaller, ReplacesTheInstallFolder) {
   install_update(new_app(), install_, *make_rename_mover());
   EXPECT_EQ(read_file(install_ / "dorvel"), "new");
   EXPECT_EQ(read_file(install_ / "current-icon"), "<svg/>");
-  EXPECT_FALSE(fs::exists(install_ / "lib"));
+  EXPECT_EQ(read_file(install_ / "lib" / "libx.so"), "library");
+  EXPECT_EQ(read_file(install_ / "here" / "dorvel-again"), "new");
+  EXPECT_FALSE(fs::exists(install_ / "lib" / "data.txt"));
   EXPECT_GT(fs::last_write_time(install_), before);
   EXPECT_EQ(names_in(root_), std::vector<std::string>{"dorvel"});
 }
@@ -97,16 +106,51 @@ TEST_F(FolderInstaller, RefusesAnUnsafeArchiveBeforeAnythingMoves) {
       {"a link pointing out", {top, safe, {TarEntry::symlink, "dorvel/link", "../../evil"}}},
       {"an absolute link", {top, safe, {TarEntry::symlink, "dorvel/link", outer_.string()}}},
       {"a hard link out", {top, safe, {TarEntry::hardlink, "dorvel/link", "../evil"}}},
-      // Each link alone stays inside; through one another they would climb out.
-      {"links chained out",
+      {"a link to the folder that holds the app",
+       {top, safe, {TarEntry::symlink, "dorvel/up", ".."}}},
+      {"a link out and back in",
+       {top, safe, {TarEntry::symlink, "dorvel/self", "../dorvel/dorvel"}}},
+      {"a link beside the app folder", {top, safe, {TarEntry::symlink, "other", "dorvel"}}},
+      {"entries written through a link",
        {top,
         {TarEntry::symlink, "dorvel/up", ".."},
         {TarEntry::symlink, "dorvel/up/up2", ".."},
         {TarEntry::file, "dorvel/up/up2/evil", "x"}}},
+      // Each link's own text stays inside; through one another they lead out.
+      {"a chain of links",
+       {top,
+        {TarEntry::symlink, "dorvel/here", "."},
+        {TarEntry::symlink, "dorvel/up", "here/.."},
+        {TarEntry::symlink, "dorvel/keep.txt", "up/../victim/keep.txt"}}},
+      {"a chain whose links come in reverse order",
+       {top,
+        {TarEntry::symlink, "dorvel/keep.txt", "up/../victim/keep.txt"},
+        {TarEntry::symlink, "dorvel/up", "here/.."},
+        {TarEntry::symlink, "dorvel/here", "."}}},
+      {"a link through a link to a folder",
+       {top,
+        {TarEntry::folder, "dorvel/lib/"},
+        {TarEntry::folder, "dorvel/lib/x/"},
+        {TarEntry::folder, "dorvel/share/"},
+        {TarEntry::symlink, "dorvel/share/deep", "../lib/x"},
+        {TarEntry::symlink, "dorvel/out", "share/deep/../../.."}}},
+      {"a hard link through links that lead out together",
+       {top, safe,
+        {TarEntry::symlink, "dorvel/up", "here/.."},
+        {TarEntry::symlink, "dorvel/here", "."},
+        {TarEntry::hardlink, "dorvel/copy", "dorvel/up/dorvel/dorvel"}}},
+      {"links that lead nowhere but to one another",
+       {top, {TarEntry::symlink, "dorvel/a", "b"}, {TarEntry::symlink, "dorvel/b", "a"}}},
   };
   for (const auto& [what, entries] : cases) {
-    EXPECT_THROW(install_update(tar_gz(entries), install_, *make_rename_mover()), InstallError)
-        << what;
+    try {
+      install_update(tar_gz(entries), install_, *make_rename_mover());
+      ADD_FAILURE() << what << " was installed";
+    } catch (const InstallError& e) {
+      // Refused by the check itself, not by a write that failed half-way.
+      EXPECT_EQ(std::string(e.what()).rfind("The update archive holds an unsafe entry: ", 0), 0u)
+          << what << ": " << e.what();
+    }
     expect_untouched();
     EXPECT_FALSE(fs::exists(outer_ / "evil")) << what;
   }

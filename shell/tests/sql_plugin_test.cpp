@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -54,6 +56,13 @@ class SqlPluginTest : public ::testing::Test {
     services_.emplace(plugins::ShellServices{context_, runtime_, runtime_,
                                              platform::Paths{config_dir_, root_, root_, {}, {}},
                                              unused_, unused_, unused_, nullptr});
+    start_plugin();
+  }
+
+  // As the shell's start does: a fresh plug-in, set up, behind a fresh router.
+  void start_plugin() {
+    router_.reset();
+    if (plugin_) plugin_->on_exit();
     plugin_ = plugins::make_sql_plugin();
     plugin_->setup(nullptr, *services_);
     router_.emplace(check_, std::vector<plugins::Plugin*>{plugin_.get()}, runtime_, inline_, nullptr);
@@ -131,6 +140,57 @@ TEST_F(SqlPluginTest, AnExistingFileKeepsItsJournalMode) {
   sqlite3_close(db);
   ok("load", {{"db", kDb}});
   EXPECT_EQ(select("PRAGMA journal_mode"), json::parse(R"([{"journal_mode":"delete"}])"));
+}
+
+// The usual umask for the length of a test, so that a private one around the tests hides nothing.
+class UsualUmask {
+ public:
+  UsualUmask() : saved_(::umask(022)) {}
+  ~UsualUmask() { ::umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
+
+// In octal, as `ls` and `chmod` speak of modes.
+std::string mode_of(const fs::path& path) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o",
+                static_cast<unsigned>(fs::status(path).permissions() & fs::perms::mask));
+  return text;
+}
+
+TEST_F(SqlPluginTest, TheRecordsAreTheOwnersAlone) {
+  UsualUmask umask;
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE t (x)");
+  execute("INSERT INTO t VALUES (1)");
+  EXPECT_EQ(mode_of(config_dir_), "0700");
+  EXPECT_EQ(mode_of(config_dir_.parent_path()), "0755");  // the parents keep the usual modes
+  for (const char* suffix : {"", "-wal", "-shm"})
+    EXPECT_EQ(mode_of(database().string() + suffix), "0600") << suffix;
+}
+
+TEST_F(SqlPluginTest, WiderModesLeftByAnOlderVersionAreNarrowed) {
+  UsualUmask umask;
+  fs::create_directories(config_dir_);
+  // An older version's open database: its -wal and -shm are there too, all readable by everyone.
+  sqlite3* older = nullptr;
+  ASSERT_EQ(sqlite3_open(database().c_str(), &older), SQLITE_OK);
+  const char* setup = "PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1)";
+  ASSERT_EQ(sqlite3_exec(older, setup, nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(older);
+  ASSERT_EQ(mode_of(config_dir_), "0755");
+  ASSERT_EQ(mode_of(database().string() + "-shm"), "0644");
+
+  start_plugin();
+  EXPECT_EQ(mode_of(config_dir_), "0700");
+  ok("load", {{"db", kDb}});
+  for (const char* suffix : {"", "-wal", "-shm"})
+    EXPECT_EQ(mode_of(database().string() + suffix), "0600") << suffix;
+  execute("INSERT INTO t VALUES (2)");
+  EXPECT_EQ(select("SELECT x FROM t"), json::parse(R"([{"x":1},{"x":2}])"));
+  sqlite3_close(older);
 }
 
 TEST_F(SqlPluginTest, BindsValuesAndAnswersByStorageClass) {

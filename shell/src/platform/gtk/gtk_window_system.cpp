@@ -53,6 +53,7 @@ GtkWindowSystem::GtkWindowSystem(std::optional<context::PackageInfo> automation)
   WebKitWebContext* web = webkit_web_context_get_default();
   scheme_ = std::make_unique<SchemeHandler>(token_, main_);
   scheme_->register_on(web);
+  messages_ = std::make_unique<MessageTransport>(token_, main_);
   save_downloads_to_download_dir(web);
   if (automation) automation_ = std::make_unique<Automation>(web, std::move(*automation));
 }
@@ -62,6 +63,7 @@ std::filesystem::path GtkWindowSystem::download_dir() { return user_download_dir
 void GtkWindowSystem::create_window(const context::WindowConfig& config,
                                     const context::AppContext& app, bridge::Router& router) {
   scheme_->set_targets(*app.assets, router);
+  messages_->set_router(router);
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   add_token_script(manager, token_);
   scripts_.attach(manager);
@@ -71,6 +73,7 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
       manager, "is-controlled-by-automation", static_cast<gboolean>(driven), nullptr));
   g_object_unref(manager);
   g_object_set_data_full(G_OBJECT(view), "dorvel-label", g_strdup(config.label.c_str()), g_free);
+  messages_->attach(manager, view);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, config.javascript);
 

@@ -1,11 +1,15 @@
 #include "plugins/sql/pool.hpp"
 
+#include "plugins/sql/private_files.hpp"
 #include "plugins/sql/sql_error.hpp"
 
 namespace dorvel::plugins::sql {
 
 std::shared_ptr<Pool> Pool::open(const std::filesystem::path& file, PoolOptions options) {
   const bool is_new = !std::filesystem::exists(file);
+  // SQLite gives the -wal and -shm files it makes the mode of the database file.
+  if (is_new) create_private_file(file);
+  for (const char* suffix : {"", "-wal", "-shm"}) narrow_to_owner(file.string() + suffix);
   auto first = Connection::open(file);
   if (is_new) first->run_pragma("PRAGMA journal_mode = WAL");
   std::shared_ptr<Pool> pool(new Pool(file, options));

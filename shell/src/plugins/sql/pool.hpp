@@ -21,7 +21,8 @@ struct PoolOptions {
 class Pool : public std::enable_shared_from_this<Pool> {
  public:
   // Creates a missing file in WAL mode (an existing one keeps its journal mode) and opens the
-  // first connection. Throws SqlError.
+  // first connection. The file and its -wal and -shm are its owner's alone: a missing one is
+  // created so, one left wider is narrowed. Throws SqlError.
   static std::shared_ptr<Pool> open(const std::filesystem::path& file, PoolOptions options = {});
 
   // Hands a connection back to the pool when it goes out of scope.

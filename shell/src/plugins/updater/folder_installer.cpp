@@ -44,19 +44,6 @@ class TempFolder {
   bool kept_ = false;
 };
 
-// The archive holds the install folder itself: exactly one folder at its top.
-fs::path single_folder(const fs::path& unpacked) {
-  fs::path found;
-  int count = 0;
-  for (const auto& entry : fs::directory_iterator(unpacked)) {
-    ++count;
-    if (entry.is_directory() && !entry.is_symlink()) found = entry.path();
-  }
-  if (count != 1 || found.empty())
-    throw InstallError("The update archive does not hold one application folder");
-  return found;
-}
-
 bool try_move(FolderMover& mover, const fs::path& from, const fs::path& to) {
   try {
     mover.move(from, to);
@@ -75,8 +62,7 @@ void install_update(std::string_view gzip_tar, const fs::path& install_dir, Fold
   const std::string name = install_dir.filename().string();
 
   TempFolder unpacked(parent, name + ".new");
-  unpack_archive(gzip_tar, unpacked.path());
-  const fs::path fresh = single_folder(unpacked.path());
+  const fs::path fresh = unpack_archive(gzip_tar, unpacked.path());
 
   TempFolder aside(parent, name + ".old");
   const fs::path previous = aside.path() / name;

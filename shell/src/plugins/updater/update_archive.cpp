@@ -4,8 +4,12 @@
 #include <archive_entry.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "plugins/updater/contained_links.hpp"
 
 namespace dorvel::plugins::updater {
 
@@ -52,23 +56,78 @@ bool contained(std::string_view text) {
   return !text.empty() && !path.is_absolute() && !climbs_out(path);
 }
 
-// Where a symbolic link points, resolved against its own folder, must stay inside.
-bool link_contained(std::string_view entry_path, std::string_view target) {
-  fs::path to(target);
-  if (target.empty() || to.is_absolute()) return false;
-  auto resolved = (fs::path(entry_path).parent_path() / to).lexically_normal();
-  return !resolved.empty() && *resolved.begin() != "..";
+[[noreturn]] void refuse(const std::string& name) {
+  throw InstallError("The update archive holds an unsafe entry: " + name);
 }
 
-void check_entry(archive_entry* entry) {
-  const char* path = archive_entry_pathname(entry);
-  const char* symlink = archive_entry_symlink(entry);
-  const char* hardlink = archive_entry_hardlink(entry);
-  const std::string name = path ? path : "";
-  bool safe = path && contained(path);
-  if (safe && symlink) safe = link_contained(path, symlink);
-  if (safe && hardlink) safe = contained(hardlink);
-  if (!safe) throw InstallError("The update archive holds an unsafe entry: " + name);
+// Judges each entry in archive order, following link targets through the symbolic links the
+// entries before it made; the first part of an entry's path is the application folder.
+class EntryCheck {
+ public:
+  void operator()(archive_entry* entry) {
+    const char* path = archive_entry_pathname(entry);
+    const char* symlink = archive_entry_symlink(entry);
+    const char* hardlink = archive_entry_hardlink(entry);
+    const std::string name = path ? path : "";
+    if (!path || !contained(path)) refuse(name);
+    const FolderPlace place = place_of(path);
+    // A link at the top would stand beside the application folder, not in it.
+    if ((symlink || hardlink) && place.size() < 2) refuse(name);
+    if (symlink && !leads_inside({place.begin() + 1, place.end() - 1}, symlink, earlier(place[0])))
+      refuse(name);
+    if (hardlink && !hard_link_inside(place[0], hardlink)) refuse(name);
+    if (symlink)
+      links_[place] = symlink;
+    else
+      links_.erase(place);  // the entry replaces a link made there before
+  }
+
+ private:
+  LinkAt earlier(const std::string& folder) const {
+    return [this, folder](const FolderPlace& place) -> std::optional<fs::path> {
+      FolderPlace key{folder};
+      key.insert(key.end(), place.begin(), place.end());
+      auto found = links_.find(key);
+      if (found == links_.end()) return std::nullopt;
+      return found->second;
+    };
+  }
+
+  // A hard link names an earlier entry by its path from the top of the archive.
+  bool hard_link_inside(const std::string& folder, std::string_view target) const {
+    if (!contained(target)) return false;
+    const FolderPlace to = place_of(fs::path(target));
+    if (to.size() < 2 || to[0] != folder) return false;
+    fs::path below;
+    for (auto part = to.begin() + 1; part != to.end(); ++part) below /= *part;
+    return leads_inside({}, below, earlier(folder));
+  }
+
+  std::map<FolderPlace, fs::path> links_;
+};
+
+// The archive holds the application folder itself: exactly one folder at its top.
+fs::path single_folder(const fs::path& unpacked) {
+  fs::path found;
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(unpacked)) {
+    ++count;
+    if (entry.is_directory() && !entry.is_symlink()) found = entry.path();
+  }
+  if (count != 1 || found.empty())
+    throw InstallError("The update archive does not hold one application folder");
+  return found;
+}
+
+// Every link as unpacked, through all the others, whatever order the archive made them in.
+void check_unpacked_links(const fs::path& folder) {
+  std::optional<fs::path> out;
+  try {
+    out = link_leading_out(folder);
+  } catch (const fs::filesystem_error& e) {
+    throw InstallError(std::string("Could not check the update: ") + e.what());
+  }
+  if (out) refuse((folder.filename() / *out).generic_string());
 }
 
 void copy_data(archive* reader, archive* writer) {
@@ -97,8 +156,9 @@ void extract_entry(archive* reader, archive* writer, archive_entry* entry, const
 
 }  // namespace
 
-void unpack_archive(std::string_view gzip_tar, const fs::path& into) {
-  for_each_entry(open_reader(gzip_tar).get(), check_entry);
+fs::path unpack_archive(std::string_view gzip_tar, const fs::path& into) {
+  EntryCheck check;
+  for_each_entry(open_reader(gzip_tar).get(), std::ref(check));
 
   // The writer refuses to write through a link the archive made (a link to "." would otherwise
   // let a later entry climb out); entries are prefixed with the real path of the folder, which
@@ -115,6 +175,9 @@ void unpack_archive(std::string_view gzip_tar, const fs::path& into) {
   if (archive_write_close(writer.get()) != ARCHIVE_OK)
     throw InstallError(std::string("Could not unpack the update: ") +
                        archive_error_string(writer.get()));
+  const fs::path folder = single_folder(into);
+  check_unpacked_links(folder);
+  return folder;
 }
 
 }  // namespace dorvel::plugins::updater

@@ -1,0 +1,24 @@
+import type { PrescriptionItem } from '../data';
+
+// The stored prescriptions text of an encounter as a list. Text that does not parse, or that is not
+// an array, gives none; elements that are not objects are left out.
+export function prescriptionListOf(text: string | null): PrescriptionItem[] {
+  if (!text) return [];
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return [];
+  }
+  if (!Array.isArray(parsed)) return [];
+  return parsed.filter(
+    (item): item is PrescriptionItem => typeof item === 'object' && item !== null && !Array.isArray(item),
+  );
+}
+
+// The line under a drug: its instructions, else (older lines) its notes, else frequency and duration.
+export function prescriptionSummary(item: PrescriptionItem): string {
+  if (item.instructions != null) return item.instructions;
+  if (item.notes != null) return item.notes;
+  return [item.frequency, item.duration].filter((part) => part).join(' · ');
+}

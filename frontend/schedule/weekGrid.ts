@@ -1,0 +1,26 @@
+// The slot grid of a day: 15-minute slots from 07:00 up to 20:00, one row of 28 px each.
+export const firstSlotHour = 7;
+export const slotEndHour = 20;
+export const slotMinutes = 15;
+export const slotRowHeight = 28;
+
+export interface DaySlot {
+  hour: number;
+  minute: number;
+  label: string; // HH:MM
+}
+
+export const daySlots: readonly DaySlot[] = Array.from(
+  { length: ((slotEndHour - firstSlotHour) * 60) / slotMinutes },
+  (_, i) => {
+    const hour = firstSlotHour + Math.floor((i * slotMinutes) / 60);
+    const minute = (i * slotMinutes) % 60;
+    return { hour, minute, label: `${String(hour).padStart(2, '0')}:${String(minute).padStart(2, '0')}` };
+  },
+);
+
+// How far the grid body starts scrolled: the row of the current time about four rows below the top.
+export function firstScrollTop(now: Date): number {
+  const minutesIn = (now.getHours() - firstSlotHour) * 60 + now.getMinutes();
+  return Math.max(0, (minutesIn / slotMinutes) * slotRowHeight - 120);
+}
