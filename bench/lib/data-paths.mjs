@@ -16,7 +16,7 @@ function backupPatients(count) {
 }
 
 // Runs one task in the window's page and answers what it returned.
-async function inWindow(tools, recorder, folders, env, name, task, args) {
+export async function inWindow(tools, recorder, folders, env, name, task, args) {
   const script = await writeScript(folders, `${name}.js`, pageScript(task, args));
   const window = Window.open({ exe: tools.window, knobs: tools.knobs, recorder, folders, env, script });
   try {

@@ -105,7 +105,9 @@ export function PatientHistoryDocument({ patient, encounters, clinic }: PatientH
   const name = `${patient.firstName} ${patient.lastName}`;
   return (
     <Document>
-      <Page size="A4" style={styles.page}>
+      {/* The toolkit's older pagination lays the rest of the document out again for every page,
+          so a long history cost the square of its length; this one measures the content once. */}
+      <Page size="A4" style={styles.page} experimentalPagination>
         <View style={styles.letterhead}>
           <View style={styles.letterheadLeft}>
             <Text style={styles.clinicName}>{profile.clinicName || 'Patient History'}</Text>
