@@ -12,7 +12,8 @@ import { tool } from './lib/native.mjs';
 import { startRecorder } from './lib/recorder.mjs';
 import { SETTINGS, measureStarts } from './lib/start-memory.mjs';
 
-const CHOSEN = 'acceleration policy never';
+// The data paths run a second time under WebKit's own drawing, beside the shell's choice.
+const OTHER = "WebKit's default policy";
 import { printTable, withRatio, writeResults } from './lib/table.mjs';
 
 const quick = process.argv.includes('--quick');
@@ -64,7 +65,7 @@ function settingFigures(name, starts) {
   ];
 }
 
-// setting: empty for WebKit's defaults, else the name of the setting the window ran with.
+// setting: empty for the shell's choice, else the name of the setting the window ran with.
 function dataFigures(data, setting) {
   const tag = (name) => (setting ? `${name}, ${setting}` : name);
   return [
@@ -113,25 +114,24 @@ const recorder = await startRecorder();
 const details = {};
 try {
   const figures = [];
-  details.starts = await measureStarts(tools, recorder, SETTINGS['default settings'], sizes.starts, sizes.warm);
+  details.starts = await measureStarts(tools, recorder, SETTINGS["shell's choice"], sizes.starts, sizes.warm);
   figures.push(...startFigures(details.starts));
   details.settings = {};
   if (sizes.settingRuns > 0) {
     for (const [name, env] of Object.entries(SETTINGS)) {
-      if (name === 'default settings') continue;
+      if (name === "shell's choice") continue;
       details.settings[name] = await measureStarts(tools, recorder, env, sizes.settingRuns, false);
       figures.push(...settingFigures(name, details.settings[name]));
     }
   }
-  details.data = await measureDataPaths(tools, recorder, sizes, SETTINGS['default settings']);
+  details.data = await measureDataPaths(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...dataFigures(details.data, ''));
   const chromiumUs = await chromiumRoundTripUs(tools.testHost, sizes.roundTrips);
   figures.push({ name: 'round trip select 1, test host in Chromium', value: chromiumUs, unit: 'µs',
     reference: 'SQL plug-in in C++', referenceValue: details.data.direct.direct_mean_us });
   if (sizes.settingRuns > 0) {
-    // The data paths again with the setting bench/run's memory figures favour.
-    details.dataNoAcceleration = await measureDataPaths(tools, recorder, sizes, SETTINGS[CHOSEN]);
-    figures.push(...dataFigures(details.dataNoAcceleration, CHOSEN));
+    details.dataOtherDrawing = await measureDataPaths(tools, recorder, sizes, SETTINGS[OTHER]);
+    figures.push(...dataFigures(details.dataOtherDrawing, OTHER));
   }
   details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS['default settings']);
   figures.push(...historyFigures(details.historyPdf));

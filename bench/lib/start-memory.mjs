@@ -1,5 +1,6 @@
 // Start-up to the first usage event, and the process tree's memory once Home has drawn, for the
-// test-mode front end against a bare page in the same shell, under WebKit's rendering settings.
+// test-mode front end against a bare page in the same shell, under the shell's drawing choice or
+// another WebKit setting.
 import { treePss } from './memory.mjs';
 import { Window, makeFolders } from './window.mjs';
 
@@ -10,7 +11,8 @@ const PAGES = {
 };
 
 export const SETTINGS = {
-  'default settings': {},
+  "shell's choice": {},
+  "WebKit's default policy": { DORVEL_BENCH_HW_POLICY: 'webkit-default' },
   'DMA-BUF renderer off': { WEBKIT_DISABLE_DMABUF_RENDERER: '1' },
   'compositing off': { WEBKIT_DISABLE_COMPOSITING_MODE: '1' },
   'acceleration policy never': { DORVEL_BENCH_HW_POLICY: 'never' },

@@ -174,11 +174,35 @@ export async function startWindow(name: string): Promise<WindowRun> {
     appConfigDir: join(driver.configHome, 'com.maelwick.dorvel'),
     async screenshot(name) {
       const file = join(outputDir, `${name}.png`);
-      await writeFile(file, await session.screenshot());
+      await session.execute(startRepainting);
+      try {
+        await writeFile(file, await session.screenshot());
+      } finally {
+        await session.execute(stopRepainting);
+      }
       return file;
     },
   };
 }
+
+// Drawing without compositing (the window's choice on a machine without a GPU), WebKit takes a
+// screenshot only with the page's next paint, and a page at rest does not paint. One corner pixel
+// of the page is therefore repainted in every frame while the screenshot is taken, as good as
+// unseen: transparent, then 1/255 opaque.
+const startRepainting = `
+  const pixel = document.createElement('div');
+  pixel.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;z-index:2147483647';
+  document.documentElement.append(pixel);
+  let frame = 0;
+  const paint = () => {
+    pixel.style.background = frame++ % 2 ? 'rgba(0,0,0,0)' : 'rgba(0,0,0,0.004)';
+    window.__dorvelRepaint.id = requestAnimationFrame(paint);
+  };
+  window.__dorvelRepaint = { pixel, id: requestAnimationFrame(paint) };`;
+const stopRepainting = `
+  cancelAnimationFrame(window.__dorvelRepaint.id);
+  window.__dorvelRepaint.pixel.remove();
+  delete window.__dorvelRepaint;`;
 
 // Element screenshots come out black under Xvfb: the part is cut from a whole-window one.
 export async function cropScreenshot(full: string, name: string, { x, y, width, height }: Rect): Promise<string> {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/gtk/download_dir.hpp"
+#include "platform/gtk/drawing_policy.hpp"
 #include "platform/gtk/downloads.hpp"
 #include "platform/gtk/script_dialogs.hpp"
 
@@ -76,6 +77,7 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   messages_->attach(manager, view);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, config.javascript);
+  choose_drawing(settings);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
