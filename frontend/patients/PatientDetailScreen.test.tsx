@@ -42,7 +42,8 @@ async function openEditor() {
   render(<PatientDetailScreen patientId={1} onBack={() => {}} />);
   await user.click(await screen.findByRole('button', { name: 'patientDetail.edit' }));
   await user.clear(screen.getByDisplayValue('Ana'));
-  await user.type(screen.getByRole('textbox', { name: 'patientRegistration.fields.firstName' }), 'Besa');
+  await user.click(screen.getByRole('textbox', { name: 'patientRegistration.fields.firstName' }));
+  await user.paste('Besa');
   return user;
 }
 
