@@ -7,6 +7,7 @@ import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
 import { measureDataPaths } from './lib/data-paths.mjs';
+import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
 import { measureHistoryPdf } from './lib/history-pdf.mjs';
 import { tool } from './lib/native.mjs';
 import { startRecorder } from './lib/recorder.mjs';
@@ -18,8 +19,8 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 
 const quick = process.argv.includes('--quick');
 const sizes = quick
-  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 1 }
-  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 5 };
+  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1 }
+  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5 };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');
@@ -133,7 +134,9 @@ try {
     details.dataOtherDrawing = await measureDataPaths(tools, recorder, sizes, SETTINGS[OTHER]);
     figures.push(...dataFigures(details.dataOtherDrawing, OTHER));
   }
-  details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS['default settings']);
+  details.encounterDocuments = await measureEncounterDocuments(tools, recorder, sizes, SETTINGS['default settings']);
+  figures.push(...encounterFigures(details.encounterDocuments));
+  details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...historyFigures(details.historyPdf));
   figures.push(...(await sizeFigures()));
 

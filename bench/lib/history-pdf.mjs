@@ -7,7 +7,7 @@ export async function measureHistoryPdf(tools, recorder, sizes, env) {
   const folders = await makeFolders();
   try {
     return await inWindow(tools, recorder, folders, env, 'history-pdf', historyPdfs,
-      { counts: [20, 200], rounds: sizes.pdfRounds });
+      { counts: [20, 200], rounds: sizes.historyRounds });
   } finally {
     await folders.remove();
   }

@@ -113,14 +113,14 @@ export async function historyPdfs(d, { counts, rounds }) {
     let blob;
     for (let i = 0; i < rounds; i++) {
       const start = performance.now();
-      blob = await d.historyPdf(patient, list, clinic);
+      blob = await d.patients.historyPdf(patient, list, clinic);
       times.push(performance.now() - start);
     }
     times.sort((a, b) => a - b);
     return { ms: times[Math.floor(times.length / 2)], pages: await pagesOf(blob), bytes: blob.size };
   };
   let start = performance.now();
-  await d.historyPdf(patient, encounters(1), clinic);
+  await d.patients.historyPdf(patient, encounters(1), clinic);
   const firstMs = performance.now() - start;
   const histories = { 1: await timed(encounters(1)) };
   for (const count of counts) histories[count] = await timed(encounters(count));

@@ -1,6 +1,10 @@
 // Past visits in Chromium (Tirana time, British English dates) against the test host: paging,
-// search, the expanded notes, and the CSV export through a download and through the save picker.
-import { readFile } from 'node:fs/promises';
+// search, the expanded notes, the CSV export through a download and through the save picker, and
+// printing.
+import { execFile } from 'node:child_process';
+import { readFile, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
 import type { Page } from 'playwright-core';
 import { beforeAll, beforeEach, expect, it } from 'vitest';
 import type * as Bridge from '../../frontend/bridge/sql';
@@ -14,6 +18,7 @@ declare const window: Window & {
   savedThroughPicker?: unknown;
 };
 
+const run = promisify(execFile);
 const app = useAppInBrowser([], { timezoneId: 'Europe/Tirane', locale: 'en-GB' });
 const texts = enTranslation.pastVisits;
 
@@ -298,4 +303,91 @@ it('writes through the save picker where there is one, and writes nothing when i
   await dialog.waitFor({ state: 'detached' });
   expect(await page.evaluate(() => window.savedThroughPicker)).toMatchObject({ written: [], closed: false });
   expect(downloads).toEqual([]);
+});
+
+interface Opened {
+  target: string;
+  with: string | null;
+}
+
+async function openedTargets(): Promise<Opened[]> {
+  return (await fetch(`${app.host.url}/__test/opened`)).json() as Promise<Opened[]>;
+}
+
+// The text of the PDF that a print page embeds as a data URL.
+async function printedText(pagePath: string): Promise<string> {
+  const html = await readFile(pagePath, 'utf8');
+  const base64 = /src="data:application\/pdf;base64,([^"]+)"/.exec(html)![1];
+  const pdfPath = join(app.host.tempDir, 'printed.pdf');
+  await writeFile(pdfPath, Buffer.from(base64, 'base64'));
+  const { stdout } = await run('pdftotext', [pdfPath, '-']);
+  return stdout;
+}
+
+// The patient goes the way an edit outside the application would take it: the application's own
+// connections enforce the foreign key that keeps it.
+async function removePatient(id: number): Promise<void> {
+  await run('sqlite3', [join(app.host.dataDir, 'patients.db'), `DELETE FROM patients WHERE id = ${id}`]);
+}
+
+async function addPatient(page: Page, personalNumber: string): Promise<number> {
+  return page.evaluate(
+    (personalNumber) =>
+      window.__dorvel.data.addPatient({
+        firstName: 'Ana',
+        lastName: 'Berisha',
+        personalNumber,
+        dateOfBirth: '1990-05-17',
+        gender: 'female',
+        phone: '044111222',
+        city: 'Prishtinë',
+      }),
+    personalNumber,
+  );
+}
+
+it('prints into the temporary directory under the date of the stored digits and opens the page', async () => {
+  const { page } = app.browser;
+  const patientId = await addPatient(page, 'K11111111A');
+  await storeEncounters(page, [
+    {
+      patientName: 'Ana  Berisha',
+      phone: '044111222',
+      createdAt: '2025-03-07 00:30:00',
+      assessment: 'Bronchitis',
+      recommendations: 'Rest for three days',
+      patientId,
+    },
+  ]);
+  await openPastVisits(page);
+  const before = (await openedTargets()).length;
+  await page.getByRole('button', { name: enTranslation.encounter.summary.print }).click();
+
+  const path = join(app.host.tempDir, 'visit-Ana-Berisha-2025-03-07.html');
+  await expect.poll(async () => (await openedTargets()).slice(before), { timeout: 20_000 }).toEqual([
+    { target: `file://${path}`, with: null },
+  ]);
+  const text = await printedText(path);
+  expect(text).toMatch(/Ana\s+Berisha/);
+  for (const shown of ['044111222', 'K11111111A', 'Bronchitis', 'Rest for three days', '07 March 2025', '00:30'])
+    expect(text).toContain(shown);
+  expect(await page.getByRole('button', { name: enTranslation.encounter.summary.print }).isEnabled()).toBe(true);
+});
+
+it('prints the name and phone only when the linked patient no longer exists', async () => {
+  const { page } = app.browser;
+  const patientId = await addPatient(page, 'K22222222B');
+  await storeEncounters(page, [
+    { patientName: 'Ana Berisha', phone: '044111222', createdAt: '2025-03-08 10:00:00', patientId },
+  ]);
+  await removePatient(patientId);
+  await openPastVisits(page);
+  const before = (await openedTargets()).length;
+  await page.getByRole('button', { name: enTranslation.encounter.summary.print }).click();
+
+  await expect.poll(async () => (await openedTargets()).length - before, { timeout: 20_000 }).toBe(1);
+  const text = await printedText(join(app.host.tempDir, 'visit-Ana-Berisha-2025-03-08.html'));
+  expect(text).toContain('Ana Berisha');
+  expect(text).toContain('044111222');
+  for (const gone of ['K22222222B', 'Prishtinë', '1990']) expect(text).not.toContain(gone);
 });

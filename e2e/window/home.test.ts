@@ -61,7 +61,9 @@ it.each(cards)('opens $id from its card and returns with the Home button', async
     const buttons = await app.session.findElements(homeButtonPath);
     return buttons.length === 1 && buttons;
   });
-  expect(await app.session.findElements(cardPath)).toEqual([]);
+  // Screens draw cards of their own: Home's are known by their descriptions.
+  for (const card of cards)
+    expect(await app.session.findElements(`//*[normalize-space(text()) = '${card.description}']`)).toEqual([]);
   expect(await app.session.findElements(homeTitlePath)).toEqual([]);
   await app.screenshot(`screen-${id}`);
   await app.session.click(homeButton);

@@ -157,11 +157,13 @@ async function waitForPage(session: Session): Promise<void> {
   );
 }
 
-// The automation build, driven, with its page drawn.
-export async function startWindow(name: string): Promise<WindowRun> {
+// The automation build, driven, with its page drawn. `prepare` runs before the application starts,
+// with the run's own folders in place (to register a desktop application for a file type, say).
+export async function startWindow(name: string, prepare?: (driver: Driver) => Promise<void>): Promise<WindowRun> {
   const driver = await startDriver(name);
   let session: Session;
   try {
+    await prepare?.(driver);
     session = await driver.newSession(join(shellBuild, 'dorvel-automation'), ['--automation']);
     await waitForPage(session);
   } catch (failure) {

@@ -37,6 +37,12 @@ describe('printEncounterDocument', () => {
     expect(calls).toEqual(['resolve 12', `write ${path}`, `open file:///tmp/visit-Arb%C3%ABr-Hoxha-2026-03-05.html`]);
   });
 
+  it('takes the file name\'s date as given when the caller knows it from storage', async () => {
+    shellWith('/tmp');
+    await printEncounterDocument(fullSnapshot(), { fileDate: '2026-03-06' });
+    expect(calls[1]).toBe('write /tmp/visit-Arbër-Hoxha-2026-03-06.html');
+  });
+
   it('writes the wrapper page, UTF-8, around the PDF', async () => {
     shellWith('/tmp');
     await printEncounterDocument(fullSnapshot());

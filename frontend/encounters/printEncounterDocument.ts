@@ -7,14 +7,19 @@ import type { EncounterSnapshot } from './encounterSnapshot';
 import { pdfDataUrl, printWrapperHtml } from './printWrapperHtml';
 import { visitFileStem } from './visitFileStem';
 
+export interface PrintOptions {
+  // The file name's date (YYYY-MM-DD) when it is not the UTC date of `savedAt`.
+  fileDate?: string;
+}
+
 // Writes the PDF, wrapped in a page, into the temporary directory and opens it with the default
 // application, where the user prints it. Each step waits for the one before; a failure is the caller's.
-export async function printEncounterDocument(snapshot: EncounterSnapshot): Promise<void> {
+export async function printEncounterDocument(snapshot: EncounterSnapshot, options: PrintOptions = {}): Promise<void> {
   const clinic = await loadClinicProfile();
   const bytes = await encounterPdf(snapshot, clinic);
   const page = printWrapperHtml(snapshot.patientName, pdfDataUrl(bytes));
   const directory = await resolveDirectory(TEMP_DIRECTORY);
-  const path = pathIn(directory, `${visitFileStem(snapshot)}.html`);
+  const path = pathIn(directory, `${visitFileStem(snapshot, options.fileDate)}.html`);
   await writeFile(path, new TextEncoder().encode(page));
   await openUrl(fileUrlOf(path));
 }

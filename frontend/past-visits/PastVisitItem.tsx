@@ -2,10 +2,14 @@ import {
   AccordionHeader,
   AccordionItem,
   AccordionPanel,
+  Button,
+  Spinner,
   Text,
+  Tooltip,
   makeStyles,
   tokens,
 } from '@fluentui/react-components';
+import { PrintRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { EncounterListItem } from '../data';
 import { createdAtText } from './createdAtText';
@@ -21,9 +25,11 @@ const useStyles = makeStyles({
 
 export interface PastVisitItemProps {
   encounter: EncounterListItem;
+  printing: boolean;
+  onPrint: (encounter: EncounterListItem) => void;
 }
 
-export function PastVisitItem({ encounter }: PastVisitItemProps) {
+export function PastVisitItem({ encounter, printing, onPrint }: PastVisitItemProps) {
   const { t } = useTranslation();
   const styles = useStyles();
   return (
@@ -39,6 +45,15 @@ export function PastVisitItem({ encounter }: PastVisitItemProps) {
             </Text>
           </div>
         </AccordionHeader>
+        <Tooltip content={t('encounter.summary.print')} relationship="label">
+          <Button
+            size="small"
+            appearance="subtle"
+            icon={printing ? <Spinner size="tiny" /> : <PrintRegular />}
+            disabled={printing}
+            onClick={() => onPrint(encounter)}
+          />
+        </Tooltip>
       </div>
       <AccordionPanel className={styles.panel}>
         <VisitNotes encounter={encounter} />

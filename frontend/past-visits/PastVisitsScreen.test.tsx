@@ -13,6 +13,8 @@ const data = vi.hoisted(() => ({
   getEncountersPage: vi.fn(),
 }));
 vi.mock('../data', () => data);
+const printPastVisit = vi.hoisted(() => vi.fn());
+vi.mock('./printPastVisit', () => ({ printPastVisit }));
 
 function encounter(id: number, patientName: string, createdAt = '2025-03-07 09:30:00'): EncounterListItem {
   return {
@@ -176,6 +178,27 @@ describe('PastVisitsScreen', () => {
     await user.click(screen.getByRole('button', { name: 'patientList.page {"page":1,"total":2}' }));
     await loads[4].answer({ count: 21, rows });
     expect(screen.getByRole('button', { name: /Ana Berisha/ })).toHaveAttribute('aria-expanded', 'false');
+  });
+
+  it('marks the row being printed until its print ends, and only writes a failed print to the console', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const prints: Array<{ row: EncounterListItem; fail(): void }> = [];
+    printPastVisit.mockImplementation(
+      (row: EncounterListItem) =>
+        new Promise<void>((_resolve, reject) => prints.push({ row, fail: () => reject(new Error('no temp dir')) })),
+    );
+    const user = await open({ count: 2, rows: [encounter(1, 'Ana Berisha'), encounter(2, 'Besnik Hoxha')] });
+    const [first, second] = screen.getAllByRole('button', { name: 'encounter.summary.print' });
+
+    await user.click(first);
+    expect(first).toBeDisabled();
+    await user.click(second);
+    expect([first, second].map((button) => button.hasAttribute('disabled'))).toEqual([false, true]);
+    expect(prints.map(({ row }) => row.patientName)).toEqual(['Ana Berisha', 'Besnik Hoxha']);
+
+    await act(async () => prints[0].fail());
+    expect(error).toHaveBeenCalledWith('Failed to print encounter:', new Error('no temp dir'));
+    expect([first, second].map((button) => button.hasAttribute('disabled'))).toEqual([false, false]);
   });
 
   it('counts what the export will write as the dates change, and keeps the dates between openings', async () => {

@@ -13,10 +13,11 @@ import {
 import { ArrowDownloadRegular, SearchRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { PageHeader } from '../app/PageHeader';
-import { initDatabase } from '../data';
+import { initDatabase, type EncounterListItem } from '../data';
 import { CsvExportDialog } from './CsvExportDialog';
 import { Pager } from './Pager';
 import { PastVisitItem } from './PastVisitItem';
+import { printPastVisit } from './printPastVisit';
 import { PAGE_SIZE, usePastVisitsPage } from './usePastVisitsPage';
 
 const SEARCH_DELAY_MS = 200;
@@ -50,6 +51,7 @@ export function PastVisitsScreen() {
   const { rows, count, page, loading, searching, load } = usePastVisitsPage();
   const [search, setSearch] = useState('');
   const [openItems, setOpenItems] = useState<number[]>([]);
+  const [printingId, setPrintingId] = useState<number | null>(null);
   const [exporting, setExporting] = useState(false);
   const [from, setFrom] = useState('');
   const [to, setTo] = useState('');
@@ -80,6 +82,18 @@ export function PastVisitsScreen() {
     void load(wanted, search, false);
   };
 
+  // One row at a time shows as printing: a print started on another row moves the mark there.
+  const print = async (encounter: EncounterListItem) => {
+    setPrintingId(encounter.id);
+    try {
+      await printPastVisit(encounter);
+    } catch (failure) {
+      console.error('Failed to print encounter:', failure);
+    } finally {
+      setPrintingId(null);
+    }
+  };
+
   const toggle = (_event: unknown, data: AccordionToggleData<number>) => setOpenItems(data.openItems);
 
   const content = () => {
@@ -90,7 +104,12 @@ export function PastVisitsScreen() {
       <Card className={styles.list}>
         <Accordion multiple collapsible openItems={openItems} onToggle={toggle}>
           {rows.map((encounter) => (
-            <PastVisitItem key={encounter.id} encounter={encounter} />
+            <PastVisitItem
+              key={encounter.id}
+              encounter={encounter}
+              printing={printingId === encounter.id}
+              onPrint={(row) => void print(row)}
+            />
           ))}
         </Accordion>
       </Card>
