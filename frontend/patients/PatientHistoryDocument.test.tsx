@@ -112,5 +112,7 @@ describe('PatientHistoryDocument', () => {
     expect(pages.length).toBeGreaterThan(3);
     expect(pages.join('').match(/Patient History/g)).toHaveLength(1);
     expect(pages.at(-1)).toContain('Case 39');
+    const cases = [...pages.join('').matchAll(/Case (\d+)/g)].map((match) => Number(match[1]));
+    expect(cases).toEqual(encounters.map((_, i) => i));
   });
 });
