@@ -82,6 +82,9 @@ function dataFigures(data, setting) {
       value: data.search.queryMs, unit: 'ms', reference: 'same statements in C++', referenceValue: data.query.query_median_ms },
     { name: tag(`importAllData, ${sizes.importRows.toLocaleString('en')} rows`), value: data.page.importRowsPerS,
       unit: 'rows/s', reference: 'autocommit inserts in C++', referenceValue: data.inserts.inserts_rows_per_s },
+    { name: tag(`backup import through the Settings screen, ${sizes.importRows.toLocaleString('en')} rows`),
+      value: data.screen.screenImportRowsPerS, unit: 'rows/s', reference: 'autocommit inserts in C++',
+      referenceValue: data.screenInserts.inserts_rows_per_s },
   ];
 }
 
