@@ -7,6 +7,7 @@ import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
 import { measureDataPaths } from './lib/data-paths.mjs';
+import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
 import { tool } from './lib/native.mjs';
 import { startRecorder } from './lib/recorder.mjs';
 import { SETTINGS, measureStarts } from './lib/start-memory.mjs';
@@ -17,8 +18,8 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 
 const quick = process.argv.includes('--quick');
 const sizes = quick
-  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an' }
-  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an' };
+  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2 }
+  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9 };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');
@@ -80,6 +81,9 @@ function dataFigures(data, setting) {
       value: data.search.queryMs, unit: 'ms', reference: 'same statements in C++', referenceValue: data.query.query_median_ms },
     { name: tag(`importAllData, ${sizes.importRows.toLocaleString('en')} rows`), value: data.page.importRowsPerS,
       unit: 'rows/s', reference: 'autocommit inserts in C++', referenceValue: data.inserts.inserts_rows_per_s },
+    { name: tag(`backup import through the Settings screen, ${sizes.importRows.toLocaleString('en')} rows`),
+      value: data.screen.screenImportRowsPerS, unit: 'rows/s', reference: 'autocommit inserts in C++',
+      referenceValue: data.screenInserts.inserts_rows_per_s },
   ];
 }
 
@@ -120,6 +124,8 @@ try {
     details.dataOtherDrawing = await measureDataPaths(tools, recorder, sizes, SETTINGS[OTHER]);
     figures.push(...dataFigures(details.dataOtherDrawing, OTHER));
   }
+  details.encounterDocuments = await measureEncounterDocuments(tools, recorder, sizes, SETTINGS['default settings']);
+  figures.push(...encounterFigures(details.encounterDocuments));
   figures.push(...(await sizeFigures()));
 
   const table = figures.map(withRatio);

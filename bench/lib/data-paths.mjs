@@ -1,14 +1,15 @@
 // The data paths in the window's page against the same statements in C++: opening an up-to-date
-// database, `select 1` round trips, a backup import, and the patient list's search.
+// database, `select 1` round trips, a backup import (by the data service, and through the Settings
+// screen), and the patient list's search.
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { tool } from './native.mjs';
-import { nothingMore, pageScript, patientSearch, roundTripsAndImport } from './page-tasks.mjs';
+import { importThroughSettings, nothingMore, pageScript, patientSearch, roundTripsAndImport } from './page-tasks.mjs';
 import { Window, makeFolders, writeScript } from './window.mjs';
 
-// Backup rows of patients 1…count, in the form exportAllData writes.
-function backupPatients(count) {
-  return Array.from({ length: count }, (_, i) => ({
+// Backup rows of patients first…first + count − 1, in the form exportAllData writes.
+function backupPatients(count, first = 1) {
+  return Array.from({ length: count }, (_, n) => first - 1 + n).map((i) => ({
     id: i + 1, first_name: `Import${i}`, last_name: 'Bench', personal_number: `I${i}`, date_of_birth: '1985-06-15',
     gender: i % 2 ? 'male' : 'female', email: null, phone: `+35569${i}`, city: 'Tirana', blood_type: null,
     allergies: null, medical_history: null, created_at: '2024-01-01 08:00:00', updated_at: '2024-01-01 08:00:00',
@@ -16,7 +17,7 @@ function backupPatients(count) {
 }
 
 // Runs one task in the window's page and answers what it returned.
-async function inWindow(tools, recorder, folders, env, name, task, args) {
+export async function inWindow(tools, recorder, folders, env, name, task, args) {
   const script = await writeScript(folders, `${name}.js`, pageScript(task, args));
   const window = Window.open({ exe: tools.window, knobs: tools.knobs, recorder, folders, env, script });
   try {
@@ -43,6 +44,12 @@ export async function measureDataPaths(tools, recorder, sizes, env) {
     const page = await inWindow(tools, recorder, folders, env, 'import', roundTripsAndImport,
       { roundTrips: sizes.roundTrips, writes: sizes.writes, rows });
     const inserts = await tool(tools.data, ['inserts', reference, rowsFile]);
+    // The same count of new rows again, through the Settings screen; the reference inserts them
+    // into its copy, which holds the first rows too.
+    const screenRows = backupPatients(sizes.importRows, sizes.importRows + 1);
+    await writeFile(rowsFile, JSON.stringify(screenRows));
+    const screen = await inWindow(tools, recorder, folders, env, 'screen-import', importThroughSettings, { rows: screenRows });
+    const screenInserts = await tool(tools.data, ['inserts', reference, rowsFile]);
     const direct = await tool(tools.sql, [String(sizes.roundTrips)]);
 
     await tool(tools.data, ['seed', db, String(sizes.patients)]);
@@ -55,7 +62,7 @@ export async function measureDataPaths(tools, recorder, sizes, env) {
     const query = { ...after, query_median_ms: (before.query_median_ms + after.query_median_ms) / 2 };
     if (query.match_count !== search.count)
       throw new Error(`the page counted ${search.count} matches, SQLite ${query.match_count}`);
-    return { page, inserts, direct, search, query };
+    return { page, inserts, screen, screenInserts, direct, search, query };
   } finally {
     await folders.remove();
   }

@@ -39,6 +39,39 @@ export async function roundTripsAndImport(d, { roundTrips, writes, rows }) {
   return { roundTripUs, schemeRoundTripUs, writeUs, importRowsPerS };
 }
 
+// A backup import of `rows` patients as the user runs it: Settings opened from Home, the file given
+// to the import's chooser, Import confirmed, timed until the message that it is complete (taken
+// from the page's alert, which would otherwise wait for a click).
+export async function importThroughSettings(d, { rows }) {
+  const until = async (what, find) => {
+    for (let waited = 0; waited < 60000; waited += 20) {
+      const found = find();
+      if (found) return found;
+      await new Promise((done) => setTimeout(done, 20));
+    }
+    throw new Error(`no ${what} after 60 s`);
+  };
+  const buttonNamed = (text) =>
+    [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text && !b.disabled);
+  (await until('Settings card', () => document.querySelectorAll('.fui-Card')[4])).click();
+  const chooser = await until('backup chooser', () => document.querySelector('input[type=file][accept^=".json"]'));
+  await until('Save enabled', () => buttonNamed('Ruaj'));
+  const backup = { version: '1.0', exportedAt: new Date().toISOString(), app: 'velmorast-v2',
+    data: { patients: rows, visits: [], encounters: [] } };
+  const files = new DataTransfer();
+  files.items.add(new File([JSON.stringify(backup)], 'bench-backup.json', { type: 'application/json' }));
+  chooser.files = files.files;
+  chooser.dispatchEvent(new Event('change', { bubbles: true }));
+  const confirm = await until('Import button', () => buttonNamed('Importo'));
+  const message = new Promise((done) => (window.alert = done));
+  const start = performance.now();
+  confirm.click();
+  const shown = await message;
+  const screenImportRowsPerS = rows.length / ((performance.now() - start) / 1000);
+  if (shown !== 'Importimi u krye me sukses.') throw new Error(`the import ended with "${shown}"`);
+  return { screenImportRowsPerS };
+}
+
 // The patient list's count and first page of a search, one after the other, `rounds` times.
 export async function patientSearch(d, { search, rounds }) {
   const times = [];

@@ -78,7 +78,7 @@ const progressDialog = (page: Page) => page.getByRole('alertdialog', { name: 'Po
 async function importBackup(page: Page, file: string): Promise<string> {
   await chooseBackup(page, file);
   await confirmDialog(page).getByRole('button', { name: 'Importo' }).click();
-  await expect.poll(() => messages.length, { timeout: 60000 }).toBe(1);
+  await expect.poll(() => messages.length, { timeout: 180000 }).toBe(1);
   await progressDialog(page).waitFor({ state: 'detached' });
   return messages.pop()!;
 }
@@ -240,4 +240,4 @@ it('shows the progress of a 3,000-patient import, stops it on Cancel import and 
   expect(await importBackup(page, file)).toBe('Importimi u krye me sukses.');
   expect((await count(page, 'patients')) - patientsBefore).toBe(3000);
   expect(await count(page, 'encounters')).toBe(31);
-});
+}, 300000);

@@ -27,6 +27,9 @@ export interface Driver {
   newSession(executable: string, args: string[]): Promise<Session>;
   // Waits for the started application to end and answers its exit code.
   exitCode(timeoutMs?: number): Promise<number>;
+  // Sends `signal` to the started application and answers its exit code once it has ended; a
+  // later run's exit code is then waited for afresh.
+  killApp(signal: NodeJS.Signals): Promise<number>;
   // Ends the session, the application if it still runs, and the driver; keeps their logs.
   stop(): Promise<void>;
 }
@@ -38,6 +41,9 @@ export interface WindowRun {
   appConfigDir: string;
   // Saves the whole window as build/window-suite/<name>.png and returns the path.
   screenshot(name: string): Promise<string>;
+  // Starts the application again on the same home and configuration directory, once the last run
+  // has ended; `session` is then the new run's.
+  restart(): Promise<void>;
 }
 
 function freePort(): Promise<number> {
@@ -121,6 +127,11 @@ export async function startDriver(name: string): Promise<Driver> {
     throw failure;
   }
 
+  const exitCode = async (timeoutMs = 20000) => {
+    const text = await waitFor('the application to end', () => readFile(join(folder, 'exit-code'), 'utf8'), timeoutMs);
+    return Number(text.trim());
+  };
+
   return {
     home,
     configHome,
@@ -136,9 +147,14 @@ export async function startDriver(name: string): Promise<Driver> {
       );
       return session;
     },
-    async exitCode(timeoutMs = 20000) {
-      const text = await waitFor('the application to end', () => readFile(join(folder, 'exit-code'), 'utf8'), timeoutMs);
-      return Number(text.trim());
+    exitCode,
+    async killApp(signal) {
+      const app = await runningPid(join(folder, 'app.pid'));
+      if (!app) throw new Error('the application is not running');
+      process.kill(app, signal);
+      const code = await exitCode();
+      await rm(join(folder, 'exit-code'));
+      return code;
     },
     stop,
   };
@@ -157,32 +173,43 @@ async function waitForPage(session: Session): Promise<void> {
   );
 }
 
-// The automation build, driven, with its page drawn.
-export async function startWindow(name: string): Promise<WindowRun> {
+async function startAutomation(driver: Driver): Promise<Session> {
+  const session = await driver.newSession(join(shellBuild, 'dorvel-automation'), ['--automation']);
+  await waitForPage(session);
+  return session;
+}
+
+// The automation build, driven, with its page drawn. `prepare` runs before the application starts,
+// with the run's own folders in place (to register a desktop application for a file type, say).
+export async function startWindow(name: string, prepare?: (driver: Driver) => Promise<void>): Promise<WindowRun> {
   const driver = await startDriver(name);
   let session: Session;
   try {
-    session = await driver.newSession(join(shellBuild, 'dorvel-automation'), ['--automation']);
-    await waitForPage(session);
+    await prepare?.(driver);
+    session = await startAutomation(driver);
   } catch (failure) {
     await driver.stop();
     throw failure;
   }
-  return {
+  const run: WindowRun = {
     driver,
     session,
     appConfigDir: join(driver.configHome, 'com.maelwick.dorvel'),
     async screenshot(name) {
       const file = join(outputDir, `${name}.png`);
-      await session.execute(startRepainting);
+      await run.session.execute(startRepainting);
       try {
-        await writeFile(file, await session.screenshot());
+        await writeFile(file, await run.session.screenshot());
       } finally {
-        await session.execute(stopRepainting);
+        await run.session.execute(stopRepainting);
       }
       return file;
     },
+    async restart() {
+      run.session = await startAutomation(driver);
+    },
   };
+  return run;
 }
 
 // Drawing without compositing (the window's choice on a machine without a GPU), WebKit takes a

@@ -30,6 +30,7 @@ const useStyles = makeStyles({
     padding: `${tokens.spacingVerticalL} ${tokens.spacingHorizontalXL}`,
   },
   row: { display: 'flex', alignItems: 'center', gap: tokens.spacingHorizontalS },
+  action: { whiteSpace: 'nowrap', flexShrink: 0 },
   link: { fontSize: tokens.fontSizeBase200, textDecorationLine: 'underline' },
   vitals: { display: 'flex', flexWrap: 'wrap', gap: tokens.spacingHorizontalL },
   vital: { minWidth: '80px', display: 'flex', flexDirection: 'column' },
@@ -64,13 +65,23 @@ export function EncounterSummaryScreen({ snapshot, onNewVisit }: EncounterSummar
         subtitle={`${snapshot.patientName}  ·  ${snapshot.savedAt.toLocaleDateString()}`}
         actions={
           <>
-            <Button appearance="outline" icon={<ArrowDownloadRegular />} onClick={() => void downloadEncounterPdf(documentSnapshot)}>
+            <Button
+              className={styles.action}
+              appearance="outline"
+              icon={<ArrowDownloadRegular />}
+              onClick={() => void downloadEncounterPdf(documentSnapshot)}
+            >
               {t('encounter.summary.downloadPdf')}
             </Button>
-            <Button appearance="secondary" icon={<PrintRegular />} onClick={() => void printEncounterDocument(documentSnapshot)}>
+            <Button
+              className={styles.action}
+              appearance="secondary"
+              icon={<PrintRegular />}
+              onClick={() => void printEncounterDocument(documentSnapshot)}
+            >
               {t('encounter.summary.print')}
             </Button>
-            <Button appearance="primary" icon={<AddRegular />} onClick={() => onNewVisit()}>
+            <Button className={styles.action} appearance="primary" icon={<AddRegular />} onClick={() => onNewVisit()}>
               {t('encounter.buttons.newEncounter')}
             </Button>
           </>

@@ -108,14 +108,16 @@ describe('NewEncounterScreen', () => {
 
   it('keeps only phone characters and links the patient of an exact phone once, after the pause', async () => {
     data.getPatientByPhone.mockImplementation(async (phone: string) => (phone === '044123456' ? match : null));
-    const { user } = open();
+    render(<NewEncounterScreen initialPatient={null} onSaved={vi.fn()} />);
+    // Without pauses between the keys, no phone match can start before the last of them.
+    const user = userEvent.setup({ delay: null });
     await user.type(phoneField(), '04x4');
     expect(phoneField()).toHaveValue('044');
-    await waitFor(() => expect(data.getPatientByPhone).toHaveBeenCalledTimes(1));
-    expect(data.getPatientByPhone).toHaveBeenCalledWith('044');
+    expect(data.getPatientByPhone).not.toHaveBeenCalled();
+    await waitFor(() => expect(data.getPatientByPhone.mock.calls).toEqual([['044']]));
     await user.type(phoneField(), '123456');
     await screen.findByText('⚠ patientRegistration.fields.allergies: Penicillin');
-    expect(data.getPatientByPhone).toHaveBeenCalledTimes(2);
+    expect(data.getPatientByPhone.mock.calls).toEqual([['044'], ['044123456']]);
     expect(nameField()).toHaveValue('Arbër Hoxha');
     await user.click(screen.getByRole('button', { name: 'Unlink patient' }));
     expect(nameField()).toHaveValue('');

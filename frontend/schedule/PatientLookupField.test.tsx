@@ -81,13 +81,17 @@ describe('PatientLookupField', () => {
   });
 
   it('sends one search, for the trimmed text, 250 ms after the last change', async () => {
-    await user.type(input(), ' an');
-    await pause(100);
-    await user.type(input(), 'a ');
-    await pause(100);
-    expect(searchPatients).not.toHaveBeenCalled();
-    await pause(200);
+    let lastChange = 0;
+    let searchedAt = 0;
+    input().addEventListener('input', () => (lastChange = performance.now()));
+    searchPatients.mockImplementation(async () => {
+      searchedAt = performance.now();
+      return three;
+    });
+    await user.type(input(), ' ana ');
+    await pause(400);
     expect(searchPatients.mock.calls).toEqual([['ana']]);
+    expect(searchedAt - lastChange).toBeGreaterThanOrEqual(249);
     expect(options()).toHaveLength(3);
     const marks = options()[0].querySelectorAll('mark');
     expect([...marks].map((m) => m.textContent)).toEqual(['Ana']);

@@ -5,3 +5,17 @@ export interface EncounterPrefill {
   patientName: string;
   phone: string;
 }
+
+export function encounterPrefillOf(visit: {
+  id: number;
+  patientId: number | null;
+  patientName: string | null;
+  phone: string | null;
+}): EncounterPrefill {
+  return {
+    visitId: visit.id,
+    ...(visit.patientId !== null && visit.patientId !== undefined ? { patientId: visit.patientId } : {}),
+    patientName: visit.patientName ?? '',
+    phone: visit.phone ?? '',
+  };
+}

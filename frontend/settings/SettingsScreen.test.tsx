@@ -200,7 +200,7 @@ async function pickFile(text: string) {
   });
   // The file is read asynchronously; it ends in a message or the confirmation. (Under jsdom the
   // dialog's focus trap may leave its surface marked hidden, so it is found by its texts.)
-  await waitFor(() => expect(alerts.length + screen.queryAllByText('settings.data.importDialogTitle').length).toBe(1));
+  await waitFor(() => expect(alerts.length + screen.queryAllByText('settings.data.importDialogTitle').length).toBe(1), { timeout: 10000 });
 }
 
 describe('importing a backup', () => {

@@ -3,7 +3,15 @@ import { Channel } from '../bridge/channel';
 import { invoke } from '../bridge/invoke';
 import * as sql from '../bridge/sql';
 import * as data from '../data';
+import { encounterPdf } from '../encounters/encounterPdf';
+import { printEncounterDocument } from '../encounters/printEncounterDocument';
 
 export function exposeForTests(): void {
-  (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = { invoke, Channel, sql, data };
+  (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = {
+    invoke,
+    Channel,
+    sql,
+    data,
+    encounters: { encounterPdf, printEncounterDocument },
+  };
 }
