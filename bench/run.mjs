@@ -9,6 +9,7 @@ import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
 import { measureDataPaths } from './lib/data-paths.mjs';
 import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
 import { measureScreens } from './lib/screens.mjs';
+import { measureHistoryPdf } from './lib/history-pdf.mjs';
 import { tool } from './lib/native.mjs';
 import { startRecorder } from './lib/recorder.mjs';
 import { SETTINGS, measureStarts } from './lib/start-memory.mjs';
@@ -19,9 +20,9 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 
 const quick = process.argv.includes('--quick');
 const sizes = quick
-  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2,
+  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1,
       practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1 }
-  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9,
+  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5,
       practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3 };
 
 const root = resolve(import.meta.dirname, '..');
@@ -99,6 +100,18 @@ function screenFigures(screens) {
       reference: 'empty database', referenceValue: screens.empty[name] }));
 }
 
+function historyFigures({ firstMs, histories }) {
+  const [one, twenty, twoHundred] = [histories[1], histories[20], histories[200]];
+  return [
+    { name: 'first history PDF, 1 encounter (loads the toolkit)', value: firstMs, unit: 'ms',
+      reference: 'the same PDF again', referenceValue: one.ms },
+    { name: `history PDF, 20 encounters (${twenty.pages} pages)`, value: twenty.ms, unit: 'ms',
+      reference: `1 encounter (${one.pages} page)`, referenceValue: one.ms },
+    { name: `history PDF, 200 encounters (${twoHundred.pages} pages)`, value: twoHundred.ms, unit: 'ms',
+      reference: '10 × the 20-encounter PDF', referenceValue: 10 * twenty.ms },
+  ];
+}
+
 async function sizeFigures() {
   const assets = await tool(tools.assets, []);
   const app = join(build, 'shell/dorvel');
@@ -140,6 +153,8 @@ try {
   figures.push(...encounterFigures(details.encounterDocuments));
   details.screens = await measureScreens(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...screenFigures(details.screens));
+  details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS["shell's choice"]);
+  figures.push(...historyFigures(details.historyPdf));
   figures.push(...(await sizeFigures()));
 
   const table = figures.map(withRatio);

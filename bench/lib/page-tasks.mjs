@@ -191,3 +191,44 @@ export async function screenTimes(d, { rounds, timeoutMs }) {
   }
   return { times };
 }
+
+// The patient-history PDF of one patient with `count` encounters for each of `counts`, the
+// median of `rounds` renderings each, beside a one-encounter history. The page's first PDF loads
+// the toolkit and is timed on its own.
+export async function historyPdfs(d, { counts, rounds }) {
+  const patient = { id: 1, firstName: 'Bench', lastName: 'History', personalNumber: 'H0001', dateOfBirth: '1980-02-03',
+    gender: 'female', email: 'bench@example.com', phone: '+38344000000', city: 'Prishtinë', bloodType: 'A+',
+    allergies: 'Penicillin', medicalHistory: null, createdAt: '2024-01-01 08:00:00' };
+  const clinic = { clinicName: 'Bench Clinic', address: 'Rruga e Parë 1', city: 'Prishtinë', phone: '+38338000000',
+    email: 'clinic@example.com', doctorName: 'Dr. Bench', doctorTitle: 'Family doctor', logo: null, signature: null };
+  const prescriptions = JSON.stringify([
+    { drug: 'Amoxicillin', dose: '500mg', instructions: 'Three times a day after meals' },
+    { drug: 'Ibuprofen', dose: '400mg', frequency: '2x daily', duration: '5 days', notes: 'With food' },
+  ]);
+  const encounters = (count) => Array.from({ length: count }, (_, i) => ({
+    id: i + 1, createdAt: `2024-${String((i % 12) + 1).padStart(2, '0')}-15 09:30:00`,
+    subjective: 'Cough and a mild fever for three days, worse at night; no shortness of breath.',
+    objective: 'Temperature 37.8 °C, throat red, lungs clear on both sides.',
+    assessment: 'Acute upper respiratory infection.', plan: 'Rest, fluids, review in one week if not better.',
+    prescriptions,
+  }));
+  const pagesOf = async (blob) =>
+    (new TextDecoder('latin1').decode(await blob.arrayBuffer()).match(/\/Type\s*\/Page(?![s\w])/g) ?? []).length;
+  const timed = async (list) => {
+    const times = [];
+    let blob;
+    for (let i = 0; i < rounds; i++) {
+      const start = performance.now();
+      blob = await d.patients.historyPdf(patient, list, clinic);
+      times.push(performance.now() - start);
+    }
+    times.sort((a, b) => a - b);
+    return { ms: times[Math.floor(times.length / 2)], pages: await pagesOf(blob), bytes: blob.size };
+  };
+  let start = performance.now();
+  await d.patients.historyPdf(patient, encounters(1), clinic);
+  const firstMs = performance.now() - start;
+  const histories = { 1: await timed(encounters(1)) };
+  for (const count of counts) histories[count] = await timed(encounters(count));
+  return { firstMs, histories };
+}
