@@ -128,8 +128,8 @@ export async function screenTimes(d, { rounds, timeoutMs }) {
     ['patients', 'Pacientët'], ['settings', 'Konfigurimet'], ['about', 'Informacion']];
   const text = () => document.body.innerText;
   const busy = () => /Duke u ngarkuar|Loading/.test(text()) || document.querySelector('.fui-Spinner') !== null;
-  const onHome = () => text().includes('Sistemi i Menaxhimit të Klinikës');
   const homeButton = () => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ballina');
+  const onHome = () => !homeButton() && text().includes('Sistemi i Menaxhimit të Klinikës');
   // The screen's own text, below the top bar.
   const screenText = () => text().replace('Ballina', '').trim();
   const frames = (until, limit) => new Promise((done) => {
