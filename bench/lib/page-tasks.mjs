@@ -119,6 +119,79 @@ export function pageScript(task, args) {
 `;
 }
 
+// Clicks as the practice makes them, each timed from the click to the first frame whose content
+// shows what the click asked for: every Home card's screen, and on the screens that have them a
+// page step, a week step and an opened patient. A step the page does not offer (a screen not built
+// yet, or nothing to step to in an empty database) is answered as missing.
+export async function screenTimes(d, { rounds, timeoutMs }) {
+  const cards = [['new-visit', 'Vizitë e Re'], ['schedule', 'Orari'], ['past-visits', 'Vizita të Kaluara'],
+    ['patients', 'Pacientët'], ['settings', 'Konfigurimet'], ['about', 'Informacion']];
+  const text = () => document.body.innerText;
+  const busy = () => /Duke u ngarkuar|Loading/.test(text()) || document.querySelector('.fui-Spinner') !== null;
+  const homeButton = () => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ballina');
+  const onHome = () => !homeButton() && text().includes('Sistemi i Menaxhimit të Klinikës');
+  // The screen's own text, below the top bar.
+  const screenText = () => text().replace('Ballina', '').trim();
+  const frames = (until, limit) => new Promise((done) => {
+    const start = performance.now();
+    const check = () => {
+      if (until()) done(performance.now());
+      else if (performance.now() - start > limit) done(null);
+      else requestAnimationFrame(check);
+    };
+    requestAnimationFrame(check);
+  });
+  // ms from the click to the first frame where drawn() holds; null when it never does.
+  const timed = async (click, drawn) => {
+    const start = performance.now();
+    click();
+    const at = await frames(drawn, timeoutMs);
+    return at === null ? null : at - start;
+  };
+  const pageStep = () => [...document.querySelectorAll('button[aria-label^="Faqja 2 "]')].find((b) => !b.disabled);
+  const weekLabel = () => [...document.querySelectorAll('*')].find((e) => e.children.length === 0 &&
+    /^\w{3} \d+ – \w{3} \d+, \d{4}$/.test(e.textContent.trim()));
+  const weekStep = () => {
+    const row = weekLabel()?.parentElement?.parentElement;
+    return row && [...row.querySelectorAll('button')].filter((b) => b.textContent.trim() === '').at(-1);
+  };
+  const patientView = () => document.querySelector('button[aria-label="Shiko"]');
+  const firstItem = () => document.querySelector('.fui-AccordionItem')?.textContent;
+  const steps = {
+    'past-visits': ['page step', pageStep, () => {
+      const before = firstItem();
+      return () => !busy() && firstItem() !== undefined && firstItem() !== before;
+    }],
+    schedule: ['week step', weekStep, () => {
+      const before = weekLabel()?.textContent;
+      return () => !busy() && weekLabel() !== undefined && weekLabel().textContent !== before;
+    }],
+    patients: ['opened patient', patientView, () => {
+      const before = screenText();
+      return () => !busy() && screenText() !== before && patientView() === null;
+    }],
+  };
+
+  const times = {};
+  const record = (name, ms) => (times[name] ??= []).push(ms);
+  await frames(() => onHome() && !busy(), timeoutMs);
+  for (let round = 0; round < rounds; round++) {
+    for (const [id, title] of cards) {
+      const card = [...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes(title));
+      record(`${id} card`, await timed(() => card.click(), () => !onHome() && homeButton() && !busy() && screenText() !== ''));
+      const step = steps[id];
+      if (step) {
+        const [name, find, drawnAfter] = step;
+        const button = find();
+        record(`${id} ${name}`, button ? await timed(() => button.click(), drawnAfter()) : null);
+      }
+      homeButton()?.click();
+      await frames(() => onHome() && !busy(), timeoutMs);
+    }
+  }
+  return { times };
+}
+
 // The patient-history PDF of one patient with `count` encounters for each of `counts`, the
 // median of `rounds` renderings each, beside a one-encounter history. The page's first PDF loads
 // the toolkit and is timed on its own.
