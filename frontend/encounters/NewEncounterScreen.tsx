@@ -15,12 +15,12 @@ import {
 } from '../data';
 import type { EncounterPrefill } from '../schedule/encounterPrefill';
 import { PatientLookupField } from '../schedule/PatientLookupField';
+import { filterPhone } from '../shared/filterPhone';
 import { AddPatientDialog } from './AddPatientDialog';
 import {
   emptyVitals,
   encounterInput,
   encounterSnapshot,
-  keepPhoneCharacters,
   savedPrescriptions,
   type EncounterFormState,
 } from './encounterFromForm';
@@ -130,7 +130,7 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
   }, []);
 
   const changePhone = (typed: string) => {
-    const text = keepPhoneCharacters(typed);
+    const text = filterPhone(typed);
     setPhone(text);
     phoneNow.current = text;
     clearTimeout(phoneMatch.current);

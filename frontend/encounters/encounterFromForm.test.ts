@@ -3,7 +3,6 @@ import {
   emptyVitals,
   encounterInput,
   encounterSnapshot,
-  keepPhoneCharacters,
   savedPrescriptions,
   type EncounterFormState,
 } from './encounterFromForm';
@@ -86,16 +85,5 @@ describe('the saved encounter and its snapshot', () => {
   it('drop recommendations of blanks only', () => {
     expect(encounterInput(form({ recommendations: '   ' }), [])).not.toHaveProperty('recommendations');
     expect(encounterSnapshot(form({ recommendations: '   ' }), [], savedAt)).not.toHaveProperty('recommendations');
-  });
-});
-
-describe('keepPhoneCharacters', () => {
-  it.each([
-    ['04x4', '044'],
-    ['+383 (44) 123.456', '+38344123456'],
-    ['044-123-456', '044-123-456'],
-    ['abc', ''],
-  ])('%j', (typed, kept) => {
-    expect(keepPhoneCharacters(typed)).toBe(kept);
   });
 });

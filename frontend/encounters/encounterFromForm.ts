@@ -18,11 +18,6 @@ export interface EncounterFormState {
 
 export const emptyVitals: Record<VitalKey, string> = { bp: '', heartRate: '', temperature: '', spo2: '', weight: '' };
 
-// The phone field keeps only digits, "+" and "-".
-export function keepPhoneCharacters(text: string): string {
-  return text.replace(/[^0-9+-]/g, '');
-}
-
 // A typed 0 stays 0; an empty field is absent.
 const numberOf = (text: string) => (text === '' ? undefined : Number(text));
 

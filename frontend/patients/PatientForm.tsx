@@ -17,12 +17,12 @@ import { useTranslation } from 'react-i18next';
 import { addPatient, initDatabase, type Gender } from '../data';
 import {
   emptyPatientForm,
-  filterPhone,
   missingRequiredFields,
   registrationBloodTypes,
   type PatientFormValues,
 } from './patientFormValues';
 import { registrationFailureKey } from './registrationFailure';
+import { filterPhone } from '../shared/filterPhone';
 
 const useStyles = makeStyles({
   sectionLabel: {

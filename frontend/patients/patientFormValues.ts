@@ -43,8 +43,3 @@ export const requiredPatientFields = [
 export function missingRequiredFields(values: PatientFormValues): Set<keyof PatientFormValues> {
   return new Set(requiredPatientFields.filter((field) => values[field] === ''));
 }
-
-// Only digits, "+" and "-" reach a registered phone number, whether typed or pasted.
-export function filterPhone(text: string): string {
-  return text.replace(/[^0-9+-]/g, '');
-}

@@ -18,6 +18,7 @@ import {
 import { AddRegular, CallRegular, ClockRegular, PersonRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { PatientMatch, VisitInput } from '../data';
+import { filterPhone } from '../shared/filterPhone';
 import { addMinutesToTime, DEFAULT_DURATION_MINUTES } from './calendarTime';
 import { LinkedPatientBox } from './LinkedPatientBox';
 import { PatientLookupField } from './PatientLookupField';
@@ -58,8 +59,6 @@ const useStyles = makeStyles({
     marginTop: tokens.spacingVerticalXS,
   },
 });
-
-const notPhoneCharacters = /[^0-9+-]/g;
 
 type VitalField = 'bp' | 'heartRate' | 'temperature' | 'spo2' | 'weight';
 const vitalFields: { field: VitalField; number: boolean; unit?: string }[] = [
@@ -187,7 +186,7 @@ function NewVisitForm({ day, time, title, onClose, onBook }: NewVisitFormProps) 
                 placeholder={t('scheduleVisit.fields.phonePlaceholder')}
                 value={phone}
                 disabled={linked !== null}
-                onChange={(_event, data) => setPhone(data.value.replace(notPhoneCharacters, ''))}
+                onChange={(_event, data) => setPhone(filterPhone(data.value))}
               />
             </Field>
           </div>
