@@ -9,6 +9,7 @@ import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
 import { measureDataPaths } from './lib/data-paths.mjs';
 import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
 import { tool } from './lib/native.mjs';
+import { measureSchedule, scheduleFigures } from './lib/schedule.mjs';
 import { startRecorder } from './lib/recorder.mjs';
 import { SETTINGS, measureStarts } from './lib/start-memory.mjs';
 
@@ -18,8 +19,8 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 
 const quick = process.argv.includes('--quick');
 const sizes = quick
-  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2 }
-  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9 };
+  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, scheduleRounds: 2 }
+  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, scheduleRounds: 9 };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');
@@ -126,6 +127,8 @@ try {
   }
   details.encounterDocuments = await measureEncounterDocuments(tools, recorder, sizes, SETTINGS['default settings']);
   figures.push(...encounterFigures(details.encounterDocuments));
+  details.schedule = await measureSchedule(tools, recorder, sizes, SETTINGS['default settings']);
+  figures.push(...scheduleFigures(details.schedule, sizes));
   figures.push(...(await sizeFigures()));
 
   const table = figures.map(withRatio);
