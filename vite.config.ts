@@ -13,6 +13,8 @@ export default defineConfig(({ mode }) => ({
     outDir: mode === 'test' ? '../dist-test' : '../dist',
     emptyOutDir: true,
     modulePreload: false,
+    // One style sheet, linked by the entry page, whichever chunk brings a rule.
+    cssCodeSplit: false,
     chunkSizeWarningLimit: 4096,
   },
   test: {

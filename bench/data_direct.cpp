@@ -2,6 +2,9 @@
 // one connection, with no bridge, JSON or page between. Also fills and copies bench databases.
 //
 //   dorvel-bench-data seed DB TOTAL            adds patients until DB holds TOTAL
+//   dorvel-bench-data practice DB PATIENTS VISITS ENCOUNTERS
+//                                              a practice's years: the patients, then the visits
+//                                              and encounters spread over the ten years to today
 //   dorvel-bench-data copy SRC DEST            DEST becomes a compact copy of SRC (in WAL mode)
 //   dorvel-bench-data query DB SEARCH ROUNDS   count + first page of a search; "query_median_ms X"
 //   dorvel-bench-data lookup DB TERM ROUNDS    the patient look-up's search; "lookup_median_ms X"
@@ -126,6 +129,44 @@ void seed(const std::string& path, long total) {
   db.exec("COMMIT");
 }
 
+// Visits on fourteen 45-minute slots a day from 08:00, every day back from two weeks ahead of
+// today, each linked to a patient; the past ones completed. Each encounter comes from a completed
+// visit, the newest first, and is saved when its visit began.
+void practice(const std::string& path, long patients, long visits, long encounters) {
+  seed(path, patients);
+  Db db(path);
+  db.exec("BEGIN");
+  auto* visit = db.prepare(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1),"
+      " v(i, at, patient) AS (SELECT i, datetime('now', 'start of day', '+14 days', '-' || (i / 14) || ' days',"
+      "   '+' || (480 + (i % 14) * 45) || ' minutes'), 1 + (i * 7919) % ?2 FROM n)"
+      " INSERT INTO visits (patient_id, patient_name, phone, scheduled_at, duration_minutes, status, created_at,"
+      "   updated_at, sync_id, device_id, needs_sync)"
+      " SELECT patient, p.first_name || ' ' || p.last_name, p.phone, strftime('%Y-%m-%dT%H:%M', at), 15,"
+      "   CASE WHEN at < datetime('now') THEN 'completed' ELSE 'scheduled' END, at, at,"
+      "   lower(hex(randomblob(16))), 'bench', 1"
+      " FROM v JOIN patients p ON p.id = patient");
+  sqlite3_bind_int64(visit, 1, visits);
+  sqlite3_bind_int64(visit, 2, patients);
+  db.run(visit);
+  sqlite3_finalize(visit);
+  auto* encounter = db.prepare(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1),"
+      " past(first, total) AS (SELECT MIN(id), COUNT(*) FROM visits WHERE status = 'completed')"
+      " INSERT INTO encounters (visit_id, patient_id, patient_name, phone, subjective, objective, assessment, plan,"
+      "   prescriptions, recommendations, bp, heart_rate, temperature, created_at, updated_at, sync_id, device_id,"
+      "   needs_sync)"
+      " SELECT v.id, v.patient_id, v.patient_name, v.phone, 'Kollë prej tre ditësh', 'Fyt i skuqur',"
+      "   'Faringjit', 'Pushim dhe lëngje', '[{\"drug\":\"Paracetamol\",\"dose\":\"500 mg\",\"instructions\":\"3 herë në ditë\"}]',"
+      "   'Kontroll pas një jave', '120/80', 72, 37.2, replace(v.scheduled_at, 'T', ' ') || ':00',"
+      "   replace(v.scheduled_at, 'T', ' ') || ':00', lower(hex(randomblob(16))), 'bench', 1"
+      " FROM n, past JOIN visits v ON v.id = past.first + n.i % past.total");
+  sqlite3_bind_int64(encounter, 1, encounters);
+  db.run(encounter);
+  sqlite3_finalize(encounter);
+  db.exec("COMMIT");
+}
+
 void copy(const std::string& source, const std::string& destination) {
   {
     Db db(source);
@@ -212,12 +253,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 3 && args[0] == "seed") seed(args[1], std::stol(args[2]));
+    else if (args.size() == 5 && args[0] == "practice")
+      practice(args[1], std::stol(args[2]), std::stol(args[3]), std::stol(args[4]));
     else if (args.size() == 3 && args[0] == "copy") copy(args[1], args[2]);
     else if (args.size() == 4 && args[0] == "query") query(args[1], args[2], std::stoi(args[3]));
     else if (args.size() == 4 && args[0] == "lookup") lookup(args[1], args[2], std::stoi(args[3]));
     else if (args.size() == 3 && args[0] == "inserts") inserts(args[1], args[2]);
     else {
-      std::cerr << "usage: dorvel-bench-data seed|copy|query|lookup|inserts …\n";
+      std::cerr << "usage: dorvel-bench-data seed|practice|copy|query|lookup|inserts …\n";
       return 2;
     }
   } catch (const std::exception& e) {

@@ -8,6 +8,8 @@ import { promisify } from 'node:util';
 import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
 import { measureDataPaths } from './lib/data-paths.mjs';
 import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
+import { measureScreens } from './lib/screens.mjs';
+import { measureHistoryPdf } from './lib/history-pdf.mjs';
 import { tool } from './lib/native.mjs';
 import { measureSchedule, scheduleFigures } from './lib/schedule.mjs';
 import { startRecorder } from './lib/recorder.mjs';
@@ -19,8 +21,10 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 
 const quick = process.argv.includes('--quick');
 const sizes = quick
-  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, scheduleRounds: 2 }
-  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, scheduleRounds: 9 };
+  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1, scheduleRounds: 2,
+      practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1 }
+  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5, scheduleRounds: 9,
+      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3 };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');
@@ -88,6 +92,27 @@ function dataFigures(data, setting) {
   ];
 }
 
+// The screens' answers that both databases drew; the others are listed after the table.
+function screenFigures(screens) {
+  const size = `${sizes.practice.patients.toLocaleString('en')} patients, ${sizes.practice.visits.toLocaleString('en')} visits, ${sizes.practice.encounters.toLocaleString('en')} encounters`;
+  return Object.entries(screens.practice)
+    .filter(([name, ms]) => ms !== null && screens.empty[name] != null)
+    .map(([name, ms]) => ({ name: `click → data drawn, ${name}, ${size}`, value: ms, unit: 'ms',
+      reference: 'empty database', referenceValue: screens.empty[name] }));
+}
+
+function historyFigures({ firstMs, histories }) {
+  const [one, twenty, twoHundred] = [histories[1], histories[20], histories[200]];
+  return [
+    { name: 'first history PDF, 1 encounter (loads the toolkit)', value: firstMs, unit: 'ms',
+      reference: 'the same PDF again', referenceValue: one.ms },
+    { name: `history PDF, 20 encounters (${twenty.pages} pages)`, value: twenty.ms, unit: 'ms',
+      reference: `1 encounter (${one.pages} page)`, referenceValue: one.ms },
+    { name: `history PDF, 200 encounters (${twoHundred.pages} pages)`, value: twoHundred.ms, unit: 'ms',
+      reference: '10 × the 20-encounter PDF', referenceValue: 10 * twenty.ms },
+  ];
+}
+
 async function sizeFigures() {
   const assets = await tool(tools.assets, []);
   const app = join(build, 'shell/dorvel');
@@ -125,14 +150,21 @@ try {
     details.dataOtherDrawing = await measureDataPaths(tools, recorder, sizes, SETTINGS[OTHER]);
     figures.push(...dataFigures(details.dataOtherDrawing, OTHER));
   }
-  details.encounterDocuments = await measureEncounterDocuments(tools, recorder, sizes, SETTINGS['default settings']);
+  details.encounterDocuments = await measureEncounterDocuments(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...encounterFigures(details.encounterDocuments));
-  details.schedule = await measureSchedule(tools, recorder, sizes, SETTINGS['default settings']);
+  details.screens = await measureScreens(tools, recorder, sizes, SETTINGS["shell's choice"]);
+  figures.push(...screenFigures(details.screens));
+  details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS["shell's choice"]);
+  figures.push(...historyFigures(details.historyPdf));
+  details.schedule = await measureSchedule(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...scheduleFigures(details.schedule, sizes));
   figures.push(...(await sizeFigures()));
 
   const table = figures.map(withRatio);
   printTable(table);
+  const undrawn = Object.keys(details.screens.practice).filter((name) =>
+    details.screens.practice[name] === null || details.screens.empty[name] == null);
+  if (undrawn.length) console.log(`\nnot drawn on one of the databases (screen or step not there): ${undrawn.join(', ')}`);
   await writeResults(join(root, 'bench/results.json'), { quick, sizes, figures: table, details });
 } finally {
   await recorder.close();

@@ -118,3 +118,117 @@ export function pageScript(task, args) {
 })();
 `;
 }
+
+// Clicks as the practice makes them, each timed from the click to the first frame whose content
+// shows what the click asked for: every Home card's screen, and on the screens that have them a
+// page step, a week step and an opened patient. A step the page does not offer (a screen not built
+// yet, or nothing to step to in an empty database) is answered as missing.
+export async function screenTimes(d, { rounds, timeoutMs }) {
+  const cards = [['new-visit', 'Vizitë e Re'], ['schedule', 'Orari'], ['past-visits', 'Vizita të Kaluara'],
+    ['patients', 'Pacientët'], ['settings', 'Konfigurimet'], ['about', 'Informacion']];
+  const text = () => document.body.innerText;
+  const busy = () => /Duke u ngarkuar|Loading/.test(text()) || document.querySelector('.fui-Spinner') !== null;
+  const homeButton = () => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ballina');
+  const onHome = () => !homeButton() && text().includes('Sistemi i Menaxhimit të Klinikës');
+  // The screen's own text, below the top bar.
+  const screenText = () => text().replace('Ballina', '').trim();
+  const frames = (until, limit) => new Promise((done) => {
+    const start = performance.now();
+    const check = () => {
+      if (until()) done(performance.now());
+      else if (performance.now() - start > limit) done(null);
+      else requestAnimationFrame(check);
+    };
+    requestAnimationFrame(check);
+  });
+  // ms from the click to the first frame where drawn() holds; null when it never does.
+  const timed = async (click, drawn) => {
+    const start = performance.now();
+    click();
+    const at = await frames(drawn, timeoutMs);
+    return at === null ? null : at - start;
+  };
+  const pageStep = () => [...document.querySelectorAll('button[aria-label^="Faqja 2 "]')].find((b) => !b.disabled);
+  const weekLabel = () => [...document.querySelectorAll('*')].find((e) => e.children.length === 0 &&
+    /^\w{3} \d+ – \w{3} \d+, \d{4}$/.test(e.textContent.trim()));
+  const weekStep = () => {
+    const row = weekLabel()?.parentElement?.parentElement;
+    return row && [...row.querySelectorAll('button')].filter((b) => b.textContent.trim() === '').at(-1);
+  };
+  const patientView = () => document.querySelector('button[aria-label="Shiko"]');
+  const firstItem = () => document.querySelector('.fui-AccordionItem')?.textContent;
+  const steps = {
+    'past-visits': ['page step', pageStep, () => {
+      const before = firstItem();
+      return () => !busy() && firstItem() !== undefined && firstItem() !== before;
+    }],
+    schedule: ['week step', weekStep, () => {
+      const before = weekLabel()?.textContent;
+      return () => !busy() && weekLabel() !== undefined && weekLabel().textContent !== before;
+    }],
+    patients: ['opened patient', patientView, () => {
+      const before = screenText();
+      return () => !busy() && screenText() !== before && patientView() === null;
+    }],
+  };
+
+  const times = {};
+  const record = (name, ms) => (times[name] ??= []).push(ms);
+  await frames(() => onHome() && !busy(), timeoutMs);
+  for (let round = 0; round < rounds; round++) {
+    for (const [id, title] of cards) {
+      const card = [...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes(title));
+      record(`${id} card`, await timed(() => card.click(), () => !onHome() && homeButton() && !busy() && screenText() !== ''));
+      const step = steps[id];
+      if (step) {
+        const [name, find, drawnAfter] = step;
+        const button = find();
+        record(`${id} ${name}`, button ? await timed(() => button.click(), drawnAfter()) : null);
+      }
+      homeButton()?.click();
+      await frames(() => onHome() && !busy(), timeoutMs);
+    }
+  }
+  return { times };
+}
+
+// The patient-history PDF of one patient with `count` encounters for each of `counts`, the
+// median of `rounds` renderings each, beside a one-encounter history. The page's first PDF loads
+// the toolkit and is timed on its own.
+export async function historyPdfs(d, { counts, rounds }) {
+  const patient = { id: 1, firstName: 'Bench', lastName: 'History', personalNumber: 'H0001', dateOfBirth: '1980-02-03',
+    gender: 'female', email: 'bench@example.com', phone: '+38344000000', city: 'Prishtinë', bloodType: 'A+',
+    allergies: 'Penicillin', medicalHistory: null, createdAt: '2024-01-01 08:00:00' };
+  const clinic = { clinicName: 'Bench Clinic', address: 'Rruga e Parë 1', city: 'Prishtinë', phone: '+38338000000',
+    email: 'clinic@example.com', doctorName: 'Dr. Bench', doctorTitle: 'Family doctor', logo: null, signature: null };
+  const prescriptions = JSON.stringify([
+    { drug: 'Amoxicillin', dose: '500mg', instructions: 'Three times a day after meals' },
+    { drug: 'Ibuprofen', dose: '400mg', frequency: '2x daily', duration: '5 days', notes: 'With food' },
+  ]);
+  const encounters = (count) => Array.from({ length: count }, (_, i) => ({
+    id: i + 1, createdAt: `2024-${String((i % 12) + 1).padStart(2, '0')}-15 09:30:00`,
+    subjective: 'Cough and a mild fever for three days, worse at night; no shortness of breath.',
+    objective: 'Temperature 37.8 °C, throat red, lungs clear on both sides.',
+    assessment: 'Acute upper respiratory infection.', plan: 'Rest, fluids, review in one week if not better.',
+    prescriptions,
+  }));
+  const pagesOf = async (blob) =>
+    (new TextDecoder('latin1').decode(await blob.arrayBuffer()).match(/\/Type\s*\/Page(?![s\w])/g) ?? []).length;
+  const timed = async (list) => {
+    const times = [];
+    let blob;
+    for (let i = 0; i < rounds; i++) {
+      const start = performance.now();
+      blob = await d.patients.historyPdf(patient, list, clinic);
+      times.push(performance.now() - start);
+    }
+    times.sort((a, b) => a - b);
+    return { ms: times[Math.floor(times.length / 2)], pages: await pagesOf(blob), bytes: blob.size };
+  };
+  let start = performance.now();
+  await d.patients.historyPdf(patient, encounters(1), clinic);
+  const firstMs = performance.now() - start;
+  const histories = { 1: await timed(encounters(1)) };
+  for (const count of counts) histories[count] = await timed(encounters(count));
+  return { firstMs, histories };
+}

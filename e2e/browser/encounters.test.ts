@@ -9,6 +9,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import type * as Bridge from '../../frontend/bridge/sql';
 import type * as DataService from '../../frontend/data';
 import { enTranslation } from '../../frontend/i18n/en';
+import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
 import { openApp, useAppInBrowser } from './browser';
 
 declare const window: Window & { __dorvel: { data: typeof DataService; sql: typeof Bridge } };
@@ -234,6 +235,69 @@ describe('saving an encounter', () => {
     await page.getByRole('button', { name: texts.buttons.newEncounter }).click();
     await expect.poll(() => nameField(page).inputValue()).toBe('');
     await expect.poll(() => nameField(page).isDisabled()).toBe(false);
+  });
+});
+
+// A visit of next Wednesday at 10:00, in the browser's time zone.
+const visitDay = toDateKey(addDays(startOfWeek(new Date()), 9));
+
+// The schedule's visit details leave the page marked aria-hidden when the encounter form replaces
+// them, so the form's buttons are found by their text here rather than by role.
+const formButton = (page: Page, text: string) => page.locator('button', { hasText: text });
+
+async function startFromSchedule(page: Page, time: string, patientId: number | null): Promise<number> {
+  const visitId = await page.evaluate(
+    ({ scheduledAt, patientId }) =>
+      window.__dorvel.data.scheduleVisit({ patientName: 'Arbri H.', phone: '044999888', scheduledAt, patientId }),
+    { scheduledAt: `${visitDay}T${time}`, patientId },
+  );
+  await openApp(page, app.host.url);
+  await page.getByText(enTranslation.home.schedule.title, { exact: true }).click();
+  await page.getByRole('button', { name: 'Next week' }).click();
+  await page.locator(`[data-slot="${visitDay} ${time}"] button`).click();
+  await page.getByRole('dialog').getByRole('button', { name: enTranslation.scheduleVisit.buttons.newEncounter }).click();
+  await page.getByText(texts.title, { exact: true }).waitFor();
+  return visitId;
+}
+
+const visitStatus = (page: Page, id: number) =>
+  page.evaluate(
+    async (id) =>
+      (
+        await window.__dorvel.sql.select<{ status: string }>('sqlite:patients.db', 'SELECT status FROM visits WHERE id = $1', [id])
+      )[0].status,
+    id,
+  );
+
+describe('an encounter started from a scheduled visit', () => {
+  it('takes over the visit and its linked patient, and completes the visit when saved', async () => {
+    const { page } = app.browser;
+    const visitId = await startFromSchedule(page, '10:00', 1);
+    await page.getByText('⚠ Known Allergies: Penicillin').waitFor();
+    expect(await nameField(page).inputValue()).toBe('Arbri H.');
+    expect(await phoneField(page).inputValue()).toBe('044999888');
+    expect(await nameField(page).isDisabled()).toBe(true);
+    expect(await phoneField(page).isDisabled()).toBe(true);
+    await formButton(page, texts.buttons.save).click();
+    await page.getByText(texts.summary.title, { exact: true }).waitFor();
+    const [stored] = (await encounterRows(page)).slice(-1);
+    expect(stored).toMatchObject({ patient_name: 'Arbri H.', phone: '044999888', visit_id: visitId, patient_id: 1 });
+    expect(await visitStatus(page, visitId)).toBe('completed');
+  });
+
+  it('forgets the visit after Reset', async () => {
+    const { page } = app.browser;
+    const visitId = await startFromSchedule(page, '11:00', null);
+    expect(await nameField(page).inputValue()).toBe('Arbri H.');
+    await formButton(page, texts.buttons.reset).click();
+    expect(await nameField(page).inputValue()).toBe('');
+    await nameField(page).fill('Besa Krasniqi');
+    await phoneField(page).fill('045111222');
+    await formButton(page, texts.buttons.save).click();
+    await page.getByText(texts.summary.title, { exact: true }).waitFor();
+    const [stored] = (await encounterRows(page)).slice(-1);
+    expect(stored).toMatchObject({ patient_name: 'Besa Krasniqi', visit_id: null, patient_id: null });
+    expect(await visitStatus(page, visitId)).toBe('scheduled');
   });
 });
 

@@ -74,6 +74,8 @@ async function storeEncounters(page: Page, rows: StoredEncounter[]): Promise<voi
 async function openPastVisits(page: Page): Promise<void> {
   await openApp(page, app.host.url);
   await page.getByText(enTranslation.home.pastVisits.title, { exact: true }).click();
+  // The screen's module loads when it is first shown: its loading text can only go once it is there.
+  await searchBox(page).waitFor();
   await page.getByText(texts.loading).waitFor({ state: 'detached' });
 }
 

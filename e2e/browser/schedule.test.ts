@@ -230,7 +230,7 @@ describe('a booked visit', () => {
     await schedule({ patientName: 'First', phone: '1', scheduledAt: '2026-03-12T09:00', durationMinutes: 30 });
     await schedule({ patientName: 'Second', phone: '2', scheduledAt: '2026-03-12T09:15' });
     await openSchedule();
-    expect(await chipTexts(slot('2026-03-12 09:00'))).toEqual(['First']);
+    await expect.poll(() => chipTexts(slot('2026-03-12 09:00'))).toEqual(['First']);
     expect(await chipTexts(slot('2026-03-12 09:15'))).toEqual(['2 visits']);
     expect(await upcomingHeader().innerText()).toContain('2');
     expect(await page().getByText('2 scheduled').count()).toBe(1);

@@ -1,11 +1,15 @@
-// Encounters in the real window: saving one, "Download PDF" into ~/Downloads, and "Print", which
-// writes the page into $TMPDIR and asks the desktop to open its file:// URL. The desktop's default
-// application for HTML files is a recorder registered in the run's own XDG folders.
+// Encounters in the real window: one started from a booked visit's details and saved, "Download PDF"
+// into ~/Downloads, and "Print", which writes the page into $TMPDIR and asks the desktop to open its
+// file:// URL. The desktop's default application for HTML files is a recorder registered in the
+// run's own XDG folders.
 import { execFile } from 'node:child_process';
 import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
+import { daySlots } from '../../frontend/schedule/weekGrid';
+import { ELEMENT_KEY } from './webdriver';
 import { startWindow, type Driver, type WindowRun } from './window';
 import { waitFor } from './wait';
 
@@ -49,10 +53,27 @@ const byPlaceholder = (text: string) => one(`the field "${text}"`, `//*[@placeho
 
 const stem = () => `visit-Arbër-Hoxha-${new Date().toISOString().slice(0, 10)}`;
 
-it('saves an encounter and shows its summary', async () => {
-  await app.session.click(await one('the New Visit card', "//*[normalize-space(text()) = 'Vizitë e Re']"));
-  await app.session.sendKeys(await byPlaceholder('Emri i plotë'), 'Arbër Hoxha');
-  await app.session.sendKeys(await byPlaceholder('+383 XX XXX XXX'), '044123456');
+// A slot of next Wednesday that the grid's first scroll position shows: a little below the current time's row.
+const now = new Date();
+const day = toDateKey(addDays(startOfWeek(now), 9));
+const slotIndex = Math.floor(((now.getHours() - 7) * 60 + now.getMinutes()) / 15) + 2;
+const { label: time } = daySlots[Math.min(daySlots.length - 1, Math.max(0, slotIndex))];
+const slotPath = `//*[@data-slot = '${day} ${time}']`;
+const dialogPath = "//*[@role = 'dialog']";
+
+it('books a visit, starts its encounter from the visit details, and saving completes the visit', async () => {
+  await app.session.click(await one('the schedule card', "//*[normalize-space(text()) = 'Orari']"));
+  await app.session.click(await one('the next-week button', "//button[@aria-label = 'Next week']"));
+  await app.session.click(await one(`the slot ${day} ${time}`, slotPath));
+  await app.session.sendKeys(await one('the name field', `${dialogPath}//input[@placeholder = 'Emri i plotë']`), 'Arbër Hoxha');
+  await app.session.sendKeys(await one('the phone field', `${dialogPath}//input[@type = 'tel']`), '044123456');
+  await app.session.click(await one('the booking button', `${dialogPath}//button[@type = 'submit']`));
+  await waitFor('the dialog to close', async () => (await app.session.findElements(dialogPath)).length === 0);
+  await app.session.click(await one('the visit chip', `${slotPath}//button`));
+  await app.session.click(await one('the new-encounter button', `${dialogPath}//button[normalize-space(.) = 'Vizitë e Re']`));
+
+  const name = await byPlaceholder('Emri i plotë');
+  expect(await app.session.execute('return arguments[0].value', [{ [ELEMENT_KEY]: name }])).toBe('Arbër Hoxha');
   await app.session.sendKeys(await byPlaceholder('°C'), '36.6');
   await app.session.sendKeys(await byPlaceholder('Ankesa kryesore, historia e sëmundjes aktuale...'), 'Kollë');
   const drug = await byPlaceholder('Kërko ose shkruani emrin e barit...');
@@ -64,11 +85,10 @@ it('saves an encounter and shows its summary', async () => {
   await one('the summary', "//*[normalize-space(text()) = 'Përmbledhje e Vizitës']");
   await one('the prescription', "//*[normalize-space(text()) = 'Paracetamol']");
   await app.screenshot('encounter-summary');
-  const rows = await app.session.executeAsync<unknown[]>(`
-    return window.__dorvel.sql.select('sqlite:patients.db', 'SELECT patient_name, temperature, prescriptions FROM encounters');`);
-  expect(rows).toEqual([
-    { patient_name: 'Arbër Hoxha', temperature: 36.6, prescriptions: '[{"drug":"Paracetamol","dose":"500mg"}]' },
-  ]);
+  const db = join(app.appConfigDir, 'patients.db');
+  const query = 'SELECT v.status, e.patient_name, e.temperature, e.prescriptions FROM encounters e JOIN visits v ON v.id = e.visit_id';
+  const { stdout } = await run('sqlite3', [db, query]);
+  expect(stdout.trim()).toBe('completed|Arbër Hoxha|36.6|[{"drug":"Paracetamol","dose":"500mg"}]');
 });
 
 it('puts the PDF into ~/Downloads', async () => {

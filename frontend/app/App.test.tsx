@@ -52,10 +52,11 @@ function start() {
   return { user, view };
 }
 
-const press = (user: ReturnType<typeof userEvent.setup>, name: string) =>
-  user.click(screen.getByRole('button', { name }));
-const shown = (name: string) => screen.getByRole('region', { name });
-const value = (name: string) => JSON.parse(screen.getByLabelText(name).textContent!);
+// The screens' modules load when they are first shown, so each is looked for until it is there.
+const press = async (user: ReturnType<typeof userEvent.setup>, name: string) =>
+  user.click(await screen.findByRole('button', { name }));
+const shown = (name: string) => screen.findByRole('region', { name });
+const value = async (name: string) => JSON.parse((await screen.findByLabelText(name)).textContent!);
 
 describe('App at start', () => {
   it('sends the start events once and checks for an update once, even in strict mode', async () => {
@@ -84,7 +85,8 @@ describe('App at start', () => {
     const { user } = start();
     await answerCheck(minorOffer);
     expect(sent.at(-1)).toEqual(['update_available', { version: '1.9.0' }]);
-    expect(screen.getByRole('dialog')).toBeInTheDocument();
+    // The dialog's module loads on first use: transforming it may take the test run a while.
+    expect(await screen.findByRole('dialog', {}, { timeout: 15000 })).toBeInTheDocument();
 
     await press(user, 'update.later');
     expect(screen.queryByRole('dialog')).toBeNull();
@@ -105,13 +107,13 @@ describe('App navigation', () => {
     sent.length = 0;
 
     await user.click(screen.getByText('home.patients.title'));
-    expect(shown('PatientListScreen')).toBeInTheDocument();
+    expect(await shown('PatientListScreen')).toBeInTheDocument();
     await press(user, 'PatientListScreen.onAddPatient');
     await press(user, 'RegisterPatientScreen.onSuccess');
     await press(user, 'PatientListScreen.onViewPatient');
-    expect(value('PatientDetailScreen.patientId')).toBe(42);
+    expect(await value('PatientDetailScreen.patientId')).toBe(42);
     await press(user, 'PatientDetailScreen.onBack');
-    expect(shown('PatientListScreen')).toBeInTheDocument();
+    expect(await shown('PatientListScreen')).toBeInTheDocument();
     await press(user, 'nav.home');
 
     expect(sent).toEqual([
@@ -125,7 +127,7 @@ describe('App navigation', () => {
     const { user } = start();
     await user.click(screen.getByText('home.schedule.title'));
     await press(user, 'ScheduleScreen.onNewEncounter');
-    expect(value('NewEncounterScreen.initialPatient')).toEqual({
+    expect(await value('NewEncounterScreen.initialPatient')).toEqual({
       visitId: 9,
       patientId: 42,
       patientName: 'Ana Berisha',
@@ -133,26 +135,26 @@ describe('App navigation', () => {
     });
     await press(user, 'nav.home');
     await user.click(screen.getByText('home.newVisit.title'));
-    expect(value('NewEncounterScreen.initialPatient')).toBeNull();
+    expect(await value('NewEncounterScreen.initialPatient')).toBeNull();
   });
 
   it('shows the saved encounter, then an empty form for the next one', async () => {
     const { user } = start();
     await user.click(screen.getByText('home.newVisit.title'));
-    expect(value('NewEncounterScreen.initialPatient')).toBeNull();
+    expect(await value('NewEncounterScreen.initialPatient')).toBeNull();
     sent.length = 0;
 
     await press(user, 'NewEncounterScreen.onSaved');
     expect(sent).toEqual([['encounter_saved']]);
-    expect(value('EncounterSummaryScreen.snapshot')).toMatchObject({ patientName: 'Ana Berisha' });
+    expect(await value('EncounterSummaryScreen.snapshot')).toMatchObject({ patientName: 'Ana Berisha' });
     await press(user, 'EncounterSummaryScreen.onNewVisit');
-    expect(value('NewEncounterScreen.initialPatient')).toBeNull();
+    expect(await value('NewEncounterScreen.initialPatient')).toBeNull();
   });
 
   it('views a patient from the schedule', async () => {
     const { user } = start();
     await user.click(screen.getByText('home.schedule.title'));
     await press(user, 'ScheduleScreen.onViewPatient');
-    expect(value('PatientDetailScreen.patientId')).toBe(42);
+    expect(await value('PatientDetailScreen.patientId')).toBe(42);
   });
 });

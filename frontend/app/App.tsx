@@ -1,23 +1,47 @@
-import { useCallback, useState } from 'react';
+import { Suspense, lazy, useCallback, useEffect, useState } from 'react';
 import { makeStyles } from '@fluentui/react-components';
-import { EncounterSummaryScreen } from '../encounters/EncounterSummaryScreen';
 import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
-import { NewEncounterScreen } from '../encounters/NewEncounterScreen';
-import { PastVisitsScreen } from '../past-visits/PastVisitsScreen';
-import { PatientDetailScreen } from '../patients/PatientDetailScreen';
-import { PatientListScreen } from '../patients/PatientListScreen';
-import { RegisterPatientScreen } from '../patients/RegisterPatientScreen';
 import type { EncounterPrefill } from '../schedule/encounterPrefill';
-import { ScheduleScreen } from '../schedule/ScheduleScreen';
-import { AboutScreen } from '../settings/AboutScreen';
-import { SettingsScreen } from '../settings/SettingsScreen';
 import { HomeScreen } from './HomeScreen';
 import type { ScreenId } from './screenId';
 import { TopBar } from './TopBar';
 import { trackEvent, trackScreenView } from './trackEvent';
-import { UpdateDialog } from './UpdateDialog';
 import type { UpdateOffer } from './updateOffer';
 import { useStartup } from './useStartup';
+
+// Start-up parses and runs only Home: each screen, and the update dialog, is loaded when first shown.
+const EncounterSummaryScreen = lazy(() =>
+  import('../encounters/EncounterSummaryScreen').then((m) => ({ default: m.EncounterSummaryScreen })),
+);
+const NewEncounterScreen = lazy(() =>
+  import('../encounters/NewEncounterScreen').then((m) => ({ default: m.NewEncounterScreen })),
+);
+const PastVisitsScreen = lazy(() =>
+  import('../past-visits/PastVisitsScreen').then((m) => ({ default: m.PastVisitsScreen })),
+);
+const PatientDetailScreen = lazy(() =>
+  import('../patients/PatientDetailScreen').then((m) => ({ default: m.PatientDetailScreen })),
+);
+const PatientListScreen = lazy(() =>
+  import('../patients/PatientListScreen').then((m) => ({ default: m.PatientListScreen })),
+);
+const RegisterPatientScreen = lazy(() =>
+  import('../patients/RegisterPatientScreen').then((m) => ({ default: m.RegisterPatientScreen })),
+);
+const ScheduleScreen = lazy(() => import('../schedule/ScheduleScreen').then((m) => ({ default: m.ScheduleScreen })));
+const AboutScreen = lazy(() => import('../settings/AboutScreen').then((m) => ({ default: m.AboutScreen })));
+const SettingsScreen = lazy(() => import('../settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
+const UpdateDialog = lazy(() => import('./UpdateDialog').then((m) => ({ default: m.UpdateDialog })));
+
+// Drops the pending prefill on the turn after the form has opened, which, when the form's module
+// is still loading, is later than the switch to it.
+function ClearAfterOpening({ clear }: { clear: () => void }) {
+  useEffect(() => {
+    const timer = setTimeout(clear, 0);
+    return () => clearTimeout(timer);
+  }, [clear]);
+  return null;
+}
 
 const useStyles = makeStyles({
   // The top bar is fixed over the window's top edge; this starts the screen below it.
@@ -59,8 +83,8 @@ export function App() {
   const newEncounter = (prefill: EncounterPrefill) => {
     setPendingPrefill(prefill);
     setCurrentScreen('new-visit');
-    setTimeout(() => setPendingPrefill(null), 0);
   };
+  const clearPrefill = useCallback(() => setPendingPrefill(null), []);
 
   const renderScreen = () => {
     switch (currentScreen) {
@@ -73,7 +97,12 @@ export function App() {
       case 'register':
         return <RegisterPatientScreen onSuccess={() => setCurrentScreen('patients')} />;
       case 'new-visit':
-        return <NewEncounterScreen initialPatient={pendingPrefill} onSaved={saved} />;
+        return (
+          <>
+            <NewEncounterScreen initialPatient={pendingPrefill} onSaved={saved} />
+            {pendingPrefill !== null && <ClearAfterOpening clear={clearPrefill} />}
+          </>
+        );
       case 'encounter-summary':
         return snapshot === null ? null : <EncounterSummaryScreen snapshot={snapshot} onNewVisit={newVisit} />;
       case 'schedule':
@@ -92,14 +121,19 @@ export function App() {
   return (
     <>
       {availableUpdate !== null && (
-        <UpdateDialog update={availableUpdate} onDismiss={() => setAvailableUpdate(null)} />
+        <Suspense fallback={null}>
+          <UpdateDialog update={availableUpdate} onDismiss={() => setAvailableUpdate(null)} />
+        </Suspense>
       )}
       {currentScreen === 'home' ? (
         <HomeScreen onNavigate={navigateFromHome} />
       ) : (
         <>
           <TopBar onGoHome={goHome} />
-          <div className={styles.screenArea}>{renderScreen()}</div>
+          {/* While a screen's module loads the area stays empty: a loading sign would only flash. */}
+          <div className={styles.screenArea}>
+            <Suspense fallback={null}>{renderScreen()}</Suspense>
+          </div>
         </>
       )}
     </>

@@ -1,8 +1,325 @@
+import { useEffect, useState, type ReactNode } from 'react';
+import { Badge, Button, Card, Spinner, Text, makeStyles, tokens } from '@fluentui/react-components';
+import { ArrowDownloadRegular, ArrowLeftRegular, EditRegular } from '@fluentui/react-icons';
+import { useTranslation } from 'react-i18next';
+import {
+  cancelVisit,
+  getPatientById,
+  getPatientEncounters,
+  getPatientVisits,
+  initDatabase,
+  updatePatient,
+  type Encounter,
+  type Gender,
+  type Patient,
+  type Visit,
+} from '../data';
+import { useLatestLoad } from '../shared/latestLoad';
+import { CancelVisitDialog } from './CancelVisitDialog';
+import { formatShortDate, patientInitials, splitVisits } from './detailFormats';
+import { EncounterItem } from './EncounterItem';
+import { exportPatientHistory } from './exportPatientHistory';
+import type { PatientFormValues } from './patientFormValues';
+import { PersonalInfoEditor } from './PersonalInfoEditor';
+import { PersonalInfoView } from './PersonalInfoView';
+import { VisitRow } from './VisitRow';
+
+const useStyles = makeStyles({
+  loading: { display: 'flex', justifyContent: 'center', paddingTop: tokens.spacingVerticalXXL },
+  page: {
+    boxSizing: 'border-box',
+    minHeight: 'calc(100vh - 48px)',
+    padding: `${tokens.spacingVerticalL} ${tokens.spacingHorizontalXL}`,
+    display: 'flex',
+    flexDirection: 'column',
+    gap: tokens.spacingVerticalL,
+  },
+  topRow: { display: 'flex', justifyContent: 'space-between', alignItems: 'center' },
+  nameRow: { display: 'flex', alignItems: 'center', gap: tokens.spacingHorizontalM },
+  avatar: {
+    width: '48px',
+    height: '48px',
+    flexShrink: 0,
+    borderRadius: '50%',
+    display: 'flex',
+    alignItems: 'center',
+    justifyContent: 'center',
+    backgroundColor: tokens.colorBrandBackground,
+    color: tokens.colorNeutralForegroundOnBrand,
+    fontSize: '17px',
+    fontWeight: tokens.fontWeightBold,
+  },
+  name: { display: 'block', fontSize: '32px', lineHeight: '40px', fontWeight: tokens.fontWeightBold },
+  registered: { display: 'block', color: tokens.colorNeutralForeground3 },
+  card: { padding: tokens.spacingHorizontalL },
+  cardHeader: {
+    display: 'flex',
+    justifyContent: 'space-between',
+    alignItems: 'center',
+    marginBottom: tokens.spacingVerticalM,
+  },
+  list: { display: 'flex', flexDirection: 'column', gap: tokens.spacingVerticalXS },
+  none: { textAlign: 'center', color: tokens.colorNeutralForeground3, padding: tokens.spacingHorizontalL },
+});
+
 export interface PatientDetailScreenProps {
   patientId: number;
   onBack: () => void;
 }
 
-export function PatientDetailScreen(_props: PatientDetailScreenProps) {
-  return <div />;
+interface Loaded {
+  patient: Patient | null;
+  visits: Visit[];
+  encounters: Encounter[];
+}
+
+function editorValuesOf(patient: Patient): PatientFormValues {
+  return {
+    firstName: patient.firstName,
+    lastName: patient.lastName,
+    personalNumber: patient.personalNumber,
+    dateOfBirth: patient.dateOfBirth ?? '',
+    gender: patient.gender ?? '',
+    email: patient.email ?? '',
+    phone: patient.phone ?? '',
+    city: patient.city ?? '',
+    bloodType: patient.bloodType ?? '',
+    allergies: patient.allergies ?? '',
+    medicalHistory: patient.medicalHistory ?? '',
+  };
+}
+
+export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenProps) {
+  const styles = useStyles();
+  const { t } = useTranslation();
+  const [loaded, setLoaded] = useState<Loaded | null>(null);
+  const [loading, setLoading] = useState(true);
+  const [editorValues, setEditorValues] = useState<PatientFormValues | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [expanded, setExpanded] = useState<ReadonlySet<number>>(new Set());
+  // The visit asked about stays with the dialog while it closes; `confirming` says it is open.
+  const [dialogVisit, setDialogVisit] = useState<Visit | null>(null);
+  const [confirming, setConfirming] = useState(false);
+  const [cancelling, setCancelling] = useState(false);
+  const [exporting, setExporting] = useState(false);
+  const latestLoad = useLatestLoad();
+
+  // A failed load stays on the spinner; the top bar's Home button still leads away.
+  const load = async (opening: boolean) => {
+    const isLatest = latestLoad.begin();
+    setLoading(true);
+    try {
+      if (opening) await initDatabase();
+      const [patient, visits, encounters] = await Promise.all([
+        getPatientById(patientId),
+        getPatientVisits(patientId),
+        getPatientEncounters(patientId),
+      ]);
+      if (!isLatest()) return;
+      setLoaded({ patient, visits, encounters });
+      setLoading(false);
+    } catch (failure) {
+      if (isLatest()) console.error('Failed to load the patient:', failure);
+    }
+  };
+
+  useEffect(() => {
+    // Loads again only when another patient is shown.
+    void load(true);
+  }, [patientId]);
+
+  const confirmCancel = async () => {
+    if (dialogVisit === null) return;
+    setCancelling(true);
+    try {
+      await cancelVisit(dialogVisit.id);
+    } catch (failure) {
+      console.error('Failed to cancel the visit:', failure);
+      window.alert(t('scheduleVisit.messages.error'));
+      return;
+    } finally {
+      setCancelling(false);
+    }
+    setConfirming(false);
+    await load(false);
+  };
+
+  // First in every branch, so that a reload's spinner does not remount it.
+  const dialog = dialogVisit && (
+    <CancelVisitDialog
+      open={confirming}
+      visit={dialogVisit}
+      cancelling={cancelling}
+      onKeep={() => setConfirming(false)}
+      onConfirm={() => void confirmCancel()}
+    />
+  );
+
+  if (loading || loaded === null) {
+    return (
+      <>
+        {dialog}
+        <div className={styles.loading}>
+          <Spinner size="large" />
+        </div>
+      </>
+    );
+  }
+  const { patient, visits, encounters } = loaded;
+  if (patient === null)
+    return (
+      <>
+        {dialog}
+        <Text>{t('patientDetail.notFound')}</Text>
+      </>
+    );
+
+  // Only a failed write is the user's concern; a failed reload after it goes to the console.
+  const save = async () => {
+    if (editorValues === null) return;
+    setSaving(true);
+    try {
+      await updatePatient(patient.id, { ...editorValues, gender: editorValues.gender as Gender });
+    } catch (failure) {
+      console.error('Failed to save the patient:', failure);
+      window.alert(t('patientDetail.messages.saveError'));
+      return;
+    } finally {
+      setSaving(false);
+    }
+    setEditorValues(null);
+    await load(false);
+  };
+
+  const exportHistory = async () => {
+    setExporting(true);
+    try {
+      await exportPatientHistory(patient, encounters);
+    } catch (failure) {
+      console.error('Failed to export the patient history:', failure);
+    } finally {
+      setExporting(false);
+    }
+  };
+
+  const toggle = (id: number) =>
+    setExpanded((current) => {
+      const next = new Set(current);
+      if (!next.delete(id)) next.add(id);
+      return next;
+    });
+
+  const { upcoming, past } = splitVisits(visits, new Date());
+  const card = (title: string, aside: ReactNode, body: ReactNode) => (
+    <Card className={styles.card}>
+      <div className={styles.cardHeader}>
+        <Text size={500} weight="semibold">
+          {title}
+        </Text>
+        {aside}
+      </div>
+      {body}
+    </Card>
+  );
+  const count = (items: unknown[], appearance: 'filled' | 'tint') =>
+    items.length > 0 && (
+      <Badge appearance={appearance} color="brand">
+        {items.length}
+      </Badge>
+    );
+  const none = (key: string) => <Text className={styles.none}>{t(key)}</Text>;
+
+  return (
+    <>
+      {dialog}
+      <div className={styles.page}>
+        <div className={styles.topRow}>
+          <Button appearance="subtle" icon={<ArrowLeftRegular />} onClick={onBack}>
+            {t('patientDetail.backToPatients')}
+          </Button>
+          <Button appearance="outline" icon={<ArrowDownloadRegular />} disabled={exporting} onClick={() => void exportHistory()}>
+            {exporting ? 'Exporting…' : 'Export PDF'}
+          </Button>
+        </div>
+        <div className={styles.nameRow}>
+          <div className={styles.avatar} aria-hidden>
+            {patientInitials(patient.firstName, patient.lastName)}
+          </div>
+          <div>
+            <Text className={styles.name}>{`${patient.firstName} ${patient.lastName}`}</Text>
+            <Text size={200} className={styles.registered}>
+              {t('patientDetail.registeredOn', { date: formatShortDate(patient.createdAt) })}
+            </Text>
+          </div>
+        </div>
+        {card(
+          t('patientDetail.personalInfo'),
+          editorValues === null && (
+            <Button appearance="subtle" icon={<EditRegular />} onClick={() => setEditorValues(editorValuesOf(patient))}>
+              {t('patientDetail.edit')}
+            </Button>
+          ),
+          editorValues === null ? (
+            <PersonalInfoView patient={patient} lastAssessment={encounters[0]?.assessment ?? null} />
+          ) : (
+            <PersonalInfoEditor
+              values={editorValues}
+              saving={saving}
+              onChange={setEditorValues}
+              onCancel={() => setEditorValues(null)}
+              onSave={() => void save()}
+            />
+          ),
+        )}
+        {card(
+          t('patientDetail.upcoming'),
+          count(upcoming, 'filled'),
+          upcoming.length === 0 ? (
+            none('patientDetail.noUpcoming')
+          ) : (
+            <div className={styles.list} role="list">
+              {upcoming.map((visit) => (
+                <VisitRow
+                  key={visit.id}
+                  visit={visit}
+                  onCancel={() => {
+                    setDialogVisit(visit);
+                    setConfirming(true);
+                  }}
+                />
+              ))}
+            </div>
+          ),
+        )}
+        {card(
+          t('patientDetail.pastEncounters'),
+          count(encounters, 'tint'),
+          encounters.length === 0 ? (
+            none('patientDetail.noEncounters')
+          ) : (
+            <div className={styles.list} role="list">
+              {encounters.map((encounter) => (
+                <EncounterItem
+                  key={encounter.id}
+                  encounter={encounter}
+                  expanded={expanded.has(encounter.id)}
+                  onToggle={() => toggle(encounter.id)}
+                />
+              ))}
+            </div>
+          ),
+        )}
+        {past.length > 0 &&
+          card(
+            t('patientDetail.pastVisits'),
+            count(past, 'tint'),
+            <div className={styles.list} role="list">
+              {past.map((visit) => (
+                <VisitRow key={visit.id} visit={visit} />
+              ))}
+            </div>,
+          )}
+      </div>
+    </>
+  );
 }

@@ -22,13 +22,19 @@ afterEach(() => {
 const field = (name: string) => screen.getByRole('textbox', { name: new RegExp(`^patientRegistration\\.fields\\.${name}`) });
 const button = (name: string) => screen.getByRole('button', { name: `patientRegistration.buttons.${name}` });
 
+// Pasting, one event a field, keeps the test quick on a busy machine; the phone is filtered all the same.
+async function enter(user: ReturnType<typeof userEvent.setup>, input: HTMLElement, text: string) {
+  await user.click(input);
+  await user.paste(text);
+}
+
 async function fillRequired(user: ReturnType<typeof userEvent.setup>) {
-  await user.type(field('firstName'), 'Ana');
-  await user.type(field('lastName'), 'Berisha');
-  await user.type(field('personalNumber'), '1234567890');
-  await user.type(screen.getByLabelText(/dateOfBirth/), '1990-05-17');
-  await user.type(field('phone'), '+383 (44) 123.456');
-  await user.type(field('city'), 'Prishtinë');
+  await enter(user, field('firstName'), 'Ana');
+  await enter(user, field('lastName'), 'Berisha');
+  await enter(user, field('personalNumber'), '1234567890');
+  await enter(user, screen.getByLabelText(/dateOfBirth/), '1990-05-17');
+  await enter(user, field('phone'), '+383 (44) 123.456');
+  await enter(user, field('city'), 'Prishtinë');
   await user.click(screen.getByRole('radio', { name: 'patientRegistration.fields.female' }));
 }
 
@@ -91,7 +97,7 @@ describe('PatientForm', () => {
     const onCancel = vi.fn();
     const user = userEvent.setup();
     render(<PatientForm onSuccess={() => {}} onCancel={onCancel} />);
-    await user.type(field('firstName'), 'Ana');
+    await enter(user, field('firstName'), 'Ana');
     await user.click(button('reset'));
     expect(onCancel).toHaveBeenCalledTimes(1);
     expect(field('firstName')).toHaveValue('Ana');
@@ -101,8 +107,8 @@ describe('PatientForm', () => {
     const user = userEvent.setup();
     render(<PatientForm onSuccess={() => {}} />);
     for (const [name, text] of [['firstName', 'Ana'], ['lastName', 'B'], ['personalNumber', '1'], ['phone', '044'], ['city', 'P']])
-      await user.type(field(name), text);
-    await user.type(screen.getByLabelText(/dateOfBirth/), '1990-05-17');
+      await enter(user, field(name), text);
+    await enter(user, screen.getByLabelText(/dateOfBirth/), '1990-05-17');
     await user.click(button('register'));
     expect(data.addPatient).not.toHaveBeenCalled();
     expect(screen.getAllByText('patientRegistration.required')).toHaveLength(1);

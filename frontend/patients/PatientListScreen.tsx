@@ -1,8 +1,236 @@
+import { useEffect, useRef, useState } from 'react';
+import {
+  Button,
+  Card,
+  Input,
+  Link,
+  Spinner,
+  Table,
+  TableBody,
+  TableCell,
+  TableHeader,
+  TableHeaderCell,
+  TableRow,
+  Text,
+  Tooltip,
+  makeStyles,
+  tokens,
+} from '@fluentui/react-components';
+import { AddRegular, ArrowRightRegular, ChevronLeftRegular, ChevronRightRegular, SearchRegular } from '@fluentui/react-icons';
+import { useTranslation } from 'react-i18next';
+import { PageHeader } from '../app/PageHeader';
+import { getPatientsCount, getPatientsPage, type PatientRow } from '../data';
+import { useLatestLoad } from '../shared/latestLoad';
+import { CopyableCell } from './CopyableCell';
+import { genderAbbreviation } from './genderAbbreviation';
+import { PATIENT_PAGE_SIZE, listDateOfBirth, totalPages } from './patientListCells';
+
+const SEARCH_PAUSE_MS = 200;
+const COPIED_MARK_MS = 1500;
+
+const useStyles = makeStyles({
+  loading: { display: 'flex', justifyContent: 'center', padding: tokens.spacingHorizontalXXL },
+  page: {
+    boxSizing: 'border-box',
+    height: 'calc(100vh - 48px)',
+    padding: `${tokens.spacingVerticalL} ${tokens.spacingHorizontalXL}`,
+    display: 'flex',
+    flexDirection: 'column',
+    gap: tokens.spacingVerticalS,
+  },
+  searchRow: { display: 'flex', alignItems: 'center', gap: tokens.spacingHorizontalM },
+  search: { flexGrow: 1, maxWidth: '400px' },
+  empty: { padding: tokens.spacingHorizontalXXL, textAlign: 'center', alignItems: 'center' },
+  emptyButton: { marginTop: tokens.spacingVerticalM },
+  tableCard: { flexGrow: 1, minHeight: 0, overflow: 'auto', padding: 0 },
+  name: { fontWeight: tokens.fontWeightSemibold },
+  pager: {
+    display: 'flex',
+    justifyContent: 'space-between',
+    alignItems: 'center',
+    marginTop: tokens.spacingVerticalXS,
+  },
+  pageText: { color: tokens.colorNeutralForeground3 },
+});
+
 export interface PatientListScreenProps {
   onAddPatient: () => void;
   onViewPatient: (patientId: number) => void;
 }
 
-export function PatientListScreen(_props: PatientListScreenProps) {
-  return <div />;
+export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListScreenProps) {
+  const styles = useStyles();
+  const { t } = useTranslation();
+  const [rows, setRows] = useState<PatientRow[]>([]);
+  const [count, setCount] = useState(0);
+  const [page, setPage] = useState(0);
+  const [search, setSearch] = useState('');
+  const [loading, setLoading] = useState(true);
+  const [searching, setSearching] = useState(false);
+  const [copiedKey, setCopiedKey] = useState<string | null>(null);
+  const latestLoad = useLatestLoad();
+  const searchTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const markTimers = useRef(new Set<ReturnType<typeof setTimeout>>());
+
+  const load = async (pageIndex: number, text: string, asSearch: boolean) => {
+    const isLatest = latestLoad.begin();
+    if (asSearch) setSearching(true);
+    else setLoading(true);
+    try {
+      const [total, pageRows] = await Promise.all([
+        getPatientsCount(text),
+        getPatientsPage(pageIndex, PATIENT_PAGE_SIZE, text),
+      ]);
+      if (!isLatest()) return;
+      setCount(total);
+      setRows(pageRows);
+      setPage(pageIndex);
+    } catch (failure) {
+      if (!isLatest()) return;
+      console.error('Failed to load patients:', failure);
+      window.alert(t('patientList.messages.loadError'));
+    } finally {
+      if (isLatest()) {
+        setLoading(false);
+        setSearching(false);
+      }
+    }
+  };
+
+  useEffect(() => {
+    void load(0, '', false);
+    const timers = markTimers.current;
+    return () => {
+      clearTimeout(searchTimer.current);
+      timers.forEach(clearTimeout);
+    };
+    // Opening the screen loads its first page once.
+  }, []);
+
+  const typed = (text: string) => {
+    setSearch(text);
+    clearTimeout(searchTimer.current);
+    searchTimer.current = setTimeout(() => void load(0, text, true), SEARCH_PAUSE_MS);
+  };
+
+  // Each copy removes the mark 1,500 ms later, whichever cell holds it by then.
+  const copy = (key: string, text: string) => {
+    navigator.clipboard?.writeText(text).catch(() => undefined);
+    setCopiedKey(key);
+    const timer = setTimeout(() => {
+      markTimers.current.delete(timer);
+      setCopiedKey(null);
+    }, COPIED_MARK_MS);
+    markTimers.current.add(timer);
+  };
+
+  if (loading) {
+    return (
+      <div className={styles.loading}>
+        <Spinner size="large" label={t('patientList.loading')} />
+      </div>
+    );
+  }
+
+  const pages = totalPages(count);
+  const copyable = (row: PatientRow, column: string, value: string | null) => {
+    const key = `${row.id}-${column}`;
+    return <CopyableCell value={value} copied={copiedKey === key} onCopy={(text) => copy(key, text)} />;
+  };
+
+  return (
+    <div className={styles.page}>
+      <PageHeader
+        title={t('patientList.title')}
+        style={{ marginBottom: '16px' }}
+        actions={
+          <Button appearance="primary" icon={<AddRegular />} onClick={onAddPatient}>
+            {t('patientList.addPatient')}
+          </Button>
+        }
+      />
+      <div className={styles.searchRow}>
+        <Input
+          className={styles.search}
+          value={search}
+          placeholder={t('patientList.searchPlaceholder')}
+          aria-label={t('patientList.searchPlaceholder')}
+          contentBefore={searching ? <Spinner size="tiny" /> : <SearchRegular />}
+          onChange={(_, data) => typed(data.value)}
+        />
+        <Text size={300}>{t('patientList.totalPatients', { count })}</Text>
+      </div>
+      {rows.length === 0 ? (
+        <Card className={styles.empty}>
+          <Text size={500} weight="semibold">
+            {t(search ? 'patientList.noResults' : 'patientList.noPatients')}
+          </Text>
+          {!search && (
+            <Button className={styles.emptyButton} appearance="primary" icon={<AddRegular />} onClick={onAddPatient}>
+              {t('patientList.addFirstPatient')}
+            </Button>
+          )}
+        </Card>
+      ) : (
+        <Card className={styles.tableCard}>
+          <Table>
+            <TableHeader>
+              <TableRow>
+                {(['name', 'personalNumber', 'dateOfBirth', 'gender', 'phone', 'city', 'actions'] as const).map((column) => (
+                  <TableHeaderCell key={column}>{t(`patientList.table.${column}`)}</TableHeaderCell>
+                ))}
+              </TableRow>
+            </TableHeader>
+            <TableBody>
+              {rows.map((row) => (
+                <TableRow key={row.id}>
+                  <TableCell>
+                    <Link className={styles.name} onClick={() => onViewPatient(row.id)}>
+                      {`${row.first_name} ${row.last_name}`}
+                    </Link>
+                  </TableCell>
+                  <TableCell>{copyable(row, 'pn', row.personal_number)}</TableCell>
+                  <TableCell>{copyable(row, 'dob', listDateOfBirth(row.date_of_birth))}</TableCell>
+                  <TableCell>{genderAbbreviation(row.gender)}</TableCell>
+                  <TableCell>{copyable(row, 'phone', row.phone)}</TableCell>
+                  <TableCell>{copyable(row, 'city', row.city)}</TableCell>
+                  <TableCell>
+                    <Tooltip content={t('patientList.view')} relationship="label">
+                      <Button
+                        size="small"
+                        appearance="subtle"
+                        icon={<ArrowRightRegular />}
+                        onClick={() => onViewPatient(row.id)}
+                      />
+                    </Tooltip>
+                  </TableCell>
+                </TableRow>
+              ))}
+            </TableBody>
+          </Table>
+        </Card>
+      )}
+      {count > 0 && (
+        <div className={styles.pager}>
+          <Button
+            appearance="subtle"
+            icon={<ChevronLeftRegular />}
+            aria-label={t('patientList.page', { page, total: pages })}
+            disabled={page === 0 || loading}
+            onClick={() => void load(page - 1, search, false)}
+          />
+          <Text size={200} className={styles.pageText}>
+            {t('patientList.page', { page: page + 1, total: pages })}
+          </Text>
+          <Button
+            appearance="subtle"
+            icon={<ChevronRightRegular />}
+            aria-label={t('patientList.page', { page: page + 2, total: pages })}
+            disabled={page >= pages - 1 || loading}
+            onClick={() => void load(page + 1, search, false)}
+          />
+        </div>
+      )}
+    </div>
+  );
 }

@@ -20,8 +20,8 @@ it('sends one event, confirms with an alert and only then shows the list', async
   const user = userEvent.setup();
   render(<RegisterPatientScreen onSuccess={() => order.push('list')} />);
   for (const [name, text] of [['firstName', 'Ana'], ['lastName', 'B'], ['personalNumber', '1'], ['phone', '044'], ['city', 'P']])
-    await user.type(screen.getByRole('textbox', { name: new RegExp(`fields\\.${name}`) }), text);
-  await user.type(screen.getByLabelText(/dateOfBirth/), '1990-05-17');
+    await user.click(screen.getByRole('textbox', { name: new RegExp(`fields\\.${name}`) })).then(() => user.paste(text));
+  await user.click(screen.getByLabelText(/dateOfBirth/)).then(() => user.paste('1990-05-17'));
   await user.click(screen.getByRole('radio', { name: 'patientRegistration.fields.male' }));
   await user.click(screen.getByRole('button', { name: 'patientRegistration.buttons.register' }));
   expect(order).toEqual(['event patient_registered', 'alert patientRegistration.messages.success', 'list']);

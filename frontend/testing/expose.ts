@@ -5,6 +5,7 @@ import * as sql from '../bridge/sql';
 import * as data from '../data';
 import { encounterPdf } from '../encounters/encounterPdf';
 import { printEncounterDocument } from '../encounters/printEncounterDocument';
+import { historyPdf } from '../patients/historyPdf';
 
 export function exposeForTests(): void {
   (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = {
@@ -13,5 +14,6 @@ export function exposeForTests(): void {
     sql,
     data,
     encounters: { encounterPdf, printEncounterDocument },
+    patients: { historyPdf },
   };
 }
