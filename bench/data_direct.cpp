@@ -7,6 +7,7 @@
 //                                              and encounters spread over the ten years to today
 //   dorvel-bench-data copy SRC DEST            DEST becomes a compact copy of SRC (in WAL mode)
 //   dorvel-bench-data query DB SEARCH ROUNDS   count + first page of a search; "query_median_ms X"
+//   dorvel-bench-data lookup DB TERM ROUNDS    the patient look-up's search; "lookup_median_ms X"
 //   dorvel-bench-data inserts DB ROWS_JSON     the import's insert per row, each its own
 //                                              transaction; "inserts_rows_per_s X"
 #include <sqlite3.h>
@@ -29,6 +30,13 @@ constexpr const char* kListSearch =
 const std::string kCount = std::string("SELECT COUNT(*) AS count FROM patients WHERE ") + kListSearch;
 const std::string kPage = std::string("SELECT * FROM patients WHERE ") + kListSearch +
                           " ORDER BY updated_at DESC, created_at DESC LIMIT $2 OFFSET $3";
+
+// The patient look-up's statement: six of the list's places (no city), at most 10 short records.
+constexpr const char* kLookup =
+    "SELECT id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber\n"
+    "FROM patients WHERE (first_name LIKE $1 OR last_name LIKE $1 OR first_name || ' ' || last_name LIKE $1\n"
+    "  OR last_name || ' ' || first_name LIKE $1 OR phone LIKE $1 OR personal_number LIKE $1)\n"
+    "ORDER BY first_name ASC, last_name ASC LIMIT 10";
 
 // The backup import's statement for patients, bound from these members in this order.
 constexpr const char* kImportPatient =
@@ -195,6 +203,23 @@ void query(const std::string& path, const std::string& search, int rounds) {
   std::cout << "query_median_ms " << times[times.size() / 2] << "\nmatch_count " << matches << std::endl;
 }
 
+void lookup(const std::string& path, const std::string& term, int rounds) {
+  Db db(path);
+  const std::string pattern = "%" + term + "%";
+  std::vector<double> times;
+  int found = 0;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_stmt* statement = db.prepare(kLookup);
+    sqlite3_bind_text(statement, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    found = db.run(statement);
+    sqlite3_finalize(statement);
+    times.push_back(elapsed_ms(start));
+  }
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  std::cout << "lookup_median_ms " << times[times.size() / 2] << "\nlookup_count " << found << std::endl;
+}
+
 void bind_value(Db& db, sqlite3_stmt* statement, int index, const nlohmann::json& value) {
   int rc = SQLITE_OK;
   if (value.is_null()) rc = sqlite3_bind_null(statement, index);
@@ -232,9 +257,10 @@ int main(int argc, char** argv) {
       practice(args[1], std::stol(args[2]), std::stol(args[3]), std::stol(args[4]));
     else if (args.size() == 3 && args[0] == "copy") copy(args[1], args[2]);
     else if (args.size() == 4 && args[0] == "query") query(args[1], args[2], std::stoi(args[3]));
+    else if (args.size() == 4 && args[0] == "lookup") lookup(args[1], args[2], std::stoi(args[3]));
     else if (args.size() == 3 && args[0] == "inserts") inserts(args[1], args[2]);
     else {
-      std::cerr << "usage: dorvel-bench-data seed|practice|copy|query|inserts …\n";
+      std::cerr << "usage: dorvel-bench-data seed|practice|copy|query|lookup|inserts …\n";
       return 2;
     }
   } catch (const std::exception& e) {

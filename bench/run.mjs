@@ -11,6 +11,7 @@ import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf
 import { measureScreens } from './lib/screens.mjs';
 import { measureHistoryPdf } from './lib/history-pdf.mjs';
 import { tool } from './lib/native.mjs';
+import { measureSchedule, scheduleFigures } from './lib/schedule.mjs';
 import { startRecorder } from './lib/recorder.mjs';
 import { SETTINGS, measureStarts } from './lib/start-memory.mjs';
 
@@ -20,9 +21,9 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 
 const quick = process.argv.includes('--quick');
 const sizes = quick
-  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1,
+  ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1, scheduleRounds: 2,
       practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1 }
-  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5,
+  : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5, scheduleRounds: 9,
       practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3 };
 
 const root = resolve(import.meta.dirname, '..');
@@ -155,6 +156,8 @@ try {
   figures.push(...screenFigures(details.screens));
   details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...historyFigures(details.historyPdf));
+  details.schedule = await measureSchedule(tools, recorder, sizes, SETTINGS["shell's choice"]);
+  figures.push(...scheduleFigures(details.schedule, sizes));
   figures.push(...(await sizeFigures()));
 
   const table = figures.map(withRatio);

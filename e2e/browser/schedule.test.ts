@@ -191,6 +191,26 @@ describe('booking', () => {
 });
 
 describe('a booked visit', () => {
+  it('shows grey when completed, and grey in a past slot, a linked one with its link icon', async () => {
+    const patientId = await addPatient(ana);
+    const done = await schedule({ patientName: 'Done Visit', phone: '1', scheduledAt: '2026-03-12T11:00' });
+    await page().evaluate((id) => window.__dorvel.data.markVisitCompleted(id), done);
+    await schedule({ patientName: 'Coming Visit', phone: '2', scheduledAt: '2026-03-12T11:15', patientId });
+    await schedule({ patientName: 'Past Visit', phone: '3', scheduledAt: '2026-03-11T08:00' });
+    await schedule({ patientName: 'Past Too', phone: '4', scheduledAt: '2026-03-11T08:00' });
+    await openSchedule();
+    const chip = (key: string) => slot(key).locator('button');
+    await expect.poll(() => chip('2026-03-12 11:15').count()).toBe(1);
+    const background = (key: string) => chip(key).evaluate((button) => getComputedStyle(button).backgroundColor);
+    const brand = await background('2026-03-12 11:15');
+    expect(await background('2026-03-12 11:00')).not.toBe(brand);
+    expect(await background('2026-03-11 08:00')).toBe(await background('2026-03-12 11:00'));
+    expect(await chipTexts(slot('2026-03-11 08:00'))).toEqual(['2 visits']);
+    expect(await chip('2026-03-12 11:15').locator('svg').count()).toBe(1);
+    expect(await chip('2026-03-12 11:00').locator('svg').count()).toBe(0);
+    expect(await chip('2026-03-12 11:15').getAttribute('title')).toBe('Coming Visit · 11:15 – 11:30');
+  });
+
   it('offers booking in the slot its chip stands in, not from the upcoming list', async () => {
     await schedule({ patientName: 'Long Visit', phone: '044', scheduledAt: '2026-03-12T09:00', durationMinutes: 60 });
     await openSchedule();
