@@ -1,17 +1,10 @@
 import type { PrescriptionItem } from '../data';
+import { readJsonArray } from '../shared/readJsonArray';
 
 // The stored prescriptions text of an encounter as a list. Text that does not parse, or that is not
 // an array, gives none; elements that are not objects are left out.
 export function prescriptionListOf(text: string | null): PrescriptionItem[] {
-  if (!text) return [];
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return [];
-  }
-  if (!Array.isArray(parsed)) return [];
-  return parsed.filter(
+  return readJsonArray(text).filter(
     (item): item is PrescriptionItem => typeof item === 'object' && item !== null && !Array.isArray(item),
   );
 }

@@ -1,3 +1,5 @@
+import { readJsonArray } from '../shared/readJsonArray';
+
 // The lines of an encounter's prescriptions text (a JSON array). New lines carry instructions;
 // older ones frequency, duration and notes. Anything that is not a JSON array gives no lines.
 export interface PrescriptionLine {
@@ -10,14 +12,7 @@ export interface PrescriptionLine {
 }
 
 export function readPrescriptionLines(text: string | null | undefined): PrescriptionLine[] {
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text ?? '');
-  } catch {
-    return [];
-  }
-  if (!Array.isArray(parsed)) return [];
-  return parsed.flatMap((element: unknown) => {
+  return readJsonArray(text).flatMap((element: unknown) => {
     const line = lineOf(element);
     return line ? [line] : [];
   });
