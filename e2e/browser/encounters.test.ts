@@ -98,13 +98,16 @@ describe('the drug field on a new database', () => {
 
     await drugField(page).fill(' para');
     await expect.poll(() => options(page).count()).toBe(0);
+    // The seeded names tie on weight; their stamps, to the second, decide which comes first.
+    const listed = Object.keys(await drugWeights(page)).filter((name) => name.startsWith('Vitamin'));
+    expect([...listed].sort()).toEqual(['Vitamin B12', 'Vitamin D3']);
     await drugField(page).fill('vitamin');
-    await expect.poll(() => options(page).allTextContents()).toEqual(['Vitamin D3', 'Vitamin B12']);
+    await expect.poll(() => options(page).allTextContents()).toEqual(listed);
     await drugField(page).press('ArrowDown');
     await drugField(page).press('ArrowDown');
     await drugField(page).press('Enter');
-    await expect.poll(() => drugField(page).inputValue()).toBe('Vitamin B12');
-    await expect.poll(() => page.getByRole('button', { name: 'Remove Vitamin B12' }).count()).toBe(0);
+    await expect.poll(() => drugField(page).inputValue()).toBe(listed[1]);
+    await expect.poll(() => page.getByRole('button', { name: `Remove ${listed[1]}` }).count()).toBe(0);
   });
 
   it('counts a name typed in another case for the stored one, and adds a new name to the list', async () => {
