@@ -133,6 +133,18 @@ int close_window(Display* display, const std::string& title) {
   return send_delete(display, *window);
 }
 
+// A server that is resetting after its last client left refuses connections for a moment.
+Display* open_display() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  Display* display = XOpenDisplay(nullptr);
+  while (!display && std::chrono::steady_clock::now() < deadline) {
+    timeval pause{0, 100000};
+    select(0, nullptr, nullptr, nullptr, &pause);
+    display = XOpenDisplay(nullptr);
+  }
+  return display;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +155,7 @@ int main(int argc, char** argv) {
                  "usage: x_window wait|wait-dialog <title> <timeout-ms> | close <title> | close-id <id>\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = open_display();
   if (!display) {
     std::fprintf(stderr, "x_window: cannot open the display\n");
     return 1;
