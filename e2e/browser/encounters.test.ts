@@ -244,10 +244,6 @@ describe('saving an encounter', () => {
 // A visit of next Wednesday at 10:00, in the browser's time zone.
 const visitDay = toDateKey(addDays(startOfWeek(new Date()), 9));
 
-// The schedule's visit details leave the page marked aria-hidden when the encounter form replaces
-// them, so the form's buttons are found by their text here rather than by role.
-const formButton = (page: Page, text: string) => page.locator('button', { hasText: text });
-
 async function startFromSchedule(page: Page, time: string, patientId: number | null): Promise<number> {
   const visitId = await page.evaluate(
     ({ scheduledAt, patientId }) =>
@@ -281,7 +277,7 @@ describe('an encounter started from a scheduled visit', () => {
     expect(await phoneField(page).inputValue()).toBe('044999888');
     expect(await nameField(page).isDisabled()).toBe(true);
     expect(await phoneField(page).isDisabled()).toBe(true);
-    await formButton(page, texts.buttons.save).click();
+    await page.getByRole('button', { name: texts.buttons.save }).click();
     await page.getByText(texts.summary.title, { exact: true }).waitFor();
     const [stored] = (await encounterRows(page)).slice(-1);
     expect(stored).toMatchObject({ patient_name: 'Arbri H.', phone: '044999888', visit_id: visitId, patient_id: 1 });
@@ -292,11 +288,11 @@ describe('an encounter started from a scheduled visit', () => {
     const { page } = app.browser;
     const visitId = await startFromSchedule(page, '11:00', null);
     expect(await nameField(page).inputValue()).toBe('Arbri H.');
-    await formButton(page, texts.buttons.reset).click();
+    await page.getByRole('button', { name: texts.buttons.reset }).click();
     expect(await nameField(page).inputValue()).toBe('');
     await nameField(page).fill('Besa Krasniqi');
     await phoneField(page).fill('045111222');
-    await formButton(page, texts.buttons.save).click();
+    await page.getByRole('button', { name: texts.buttons.save }).click();
     await page.getByText(texts.summary.title, { exact: true }).waitFor();
     const [stored] = (await encounterRows(page)).slice(-1);
     expect(stored).toMatchObject({ patient_name: 'Besa Krasniqi', visit_id: null, patient_id: null });

@@ -248,6 +248,28 @@ describe('a booked visit', () => {
   });
 });
 
+describe("leaving the schedule from a visit's details", () => {
+  // The dialog is still open when the schedule goes: the next screen must not stay hidden behind it
+  // from assistive technology, which is also what role queries read.
+  it.each([
+    { leave: 'Registered patient', next: 'Back to Patients', from: 'its chip', sharedSlot: false },
+    { leave: 'New Encounter', next: 'Finish Visit', from: 'its chip', sharedSlot: false },
+    { leave: 'New Encounter', next: 'Finish Visit', from: "a shared slot's list", sharedSlot: true },
+  ])('by $leave, reached from $from, shows the next screen', async ({ leave, next, sharedSlot }) => {
+    const patientId = await addPatient(ana);
+    await schedule({ patientName: 'Ana Berisha', phone: ana.phone, scheduledAt: '2026-03-12T10:00', patientId });
+    if (sharedSlot) await schedule({ patientName: 'Walk In', phone: '1', scheduledAt: '2026-03-12T10:00' });
+    await openSchedule();
+    await slot('2026-03-12 10:00').getByRole('button').click();
+    if (sharedSlot) await dialog().getByRole('button', { name: /Ana Berisha/ }).click();
+    await dialog().getByRole('button', { name: leave }).click();
+
+    await expect.poll(() => page().locator('#root').getAttribute('aria-hidden')).toBeNull();
+    await page().getByRole('button', { name: next }).waitFor({ timeout: 5000 });
+    expect(await dialog().count()).toBe(0);
+  });
+});
+
 describe('45 upcoming visits', () => {
   beforeEach(async () => {
     for (let i = 0; i < 45; i++) {

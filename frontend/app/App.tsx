@@ -6,6 +6,7 @@ import { HomeScreen } from './HomeScreen';
 import type { ScreenId } from './screenId';
 import { TopBar } from './TopBar';
 import { trackEvent, trackScreenView } from './trackEvent';
+import { useFocusManagerForPage } from './useFocusManagerForPage';
 import type { UpdateOffer } from './updateOffer';
 import { useStartup } from './useStartup';
 
@@ -50,6 +51,7 @@ const useStyles = makeStyles({
 
 export function App() {
   const styles = useStyles();
+  useFocusManagerForPage();
   const [currentScreen, setCurrentScreen] = useState<ScreenId>('home');
   const [selectedPatientId, setSelectedPatientId] = useState<number | null>(null);
   const [pendingPrefill, setPendingPrefill] = useState<EncounterPrefill | null>(null);
