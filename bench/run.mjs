@@ -76,7 +76,7 @@ function dataFigures(data, setting) {
   return [
     { name: tag('round trip select 1, window'), value: data.page.roundTripUs, unit: 'µs',
       reference: 'SQL plug-in in C++', referenceValue: data.direct.direct_mean_us },
-    { name: tag('round trip select 1, window, command message'), value: data.page.roundTripUs, unit: 'µs',
+    { name: tag('round trip select 1, window, web process link'), value: data.page.roundTripUs, unit: 'µs',
       reference: 'same call as a request to the scheme', referenceValue: data.page.schemeRoundTripUs },
     { name: tag('file write of 64 KiB, window'), value: data.page.writeUs, unit: 'µs',
       reference: 'select 1 round trip', referenceValue: data.page.roundTripUs },

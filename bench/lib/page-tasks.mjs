@@ -7,7 +7,7 @@ export async function nothingMore() {
 }
 
 // `select 1` round trips through the page's invoke() and, for reference, as requests to the
-// scheme (the window's other way in, kept for raw bytes); 64 KiB file writes; then a backup import
+// scheme (the window's other way in, which the test host uses too); 64 KiB file writes; then a backup import
 // of `rows` patients.
 export async function roundTripsAndImport(d, { roundTrips, writes, rows }) {
   const db = await d.sql.load('sqlite:bench.db');
@@ -89,17 +89,19 @@ export async function patientSearch(d, { search, rounds }) {
 
 // The script the shell adds to the page. The moment the front end exposes window.__dorvel (before
 // it draws anything), it starts the database opening itself and times it, counting the SQL calls
-// the page sends meanwhile (the command messages it hands to the window's relay); once the page has loaded it runs `task` and reports both as the usage
+// the page sends meanwhile over the web process's link; once the page has loaded it runs `task` and reports both as the usage
 // event "bench_result", which the recorder hears.
 export function pageScript(task, args) {
   return `(() => {
   if (window.top !== window) return;
   const sqlCalls = [];
   let counting = true;
-  const countSql = (event) => {
-    if (counting && String(event.detail).includes('\\nplugin:sql|')) sqlCalls.push(performance.now());
+  const wire = window.__dorvelWire;
+  const call = wire.call;
+  wire.call = function (token, command, headers, body) {
+    if (counting && command.startsWith('plugin:sql|')) sqlCalls.push(performance.now());
+    return call.call(this, token, command, headers, body);
   };
-  window.addEventListener('dorvel-call', countSql, true);
   const loaded = new Promise((done) => window.addEventListener('load', done, { once: true }));
   let exposed;
   Object.defineProperty(window, '__dorvel', { configurable: true, get: () => exposed, set: (d) => {

@@ -19,19 +19,18 @@ export async function scheduleOpening(d, { visits, rounds }) {
 
   async function openOnce() {
     await until(() => byText('.fui-Card', 'Orari'));
-    // The screen's reads, whichever way the bridge carries them: as the window's call and answer
-    // events, or as requests.
-    const selects = new Set();
+    // The screen's reads, whichever way the bridge carries them: over the web process's link, or
+    // as requests.
     let answered = 0;
-    const heardCall = (event) => {
-      const [id, command] = String(event.detail).split('\n', 2);
-      if (command === 'plugin:sql|select') selects.add(id);
-    };
-    const heardAnswer = (event) => {
-      if (selects.has(String(event.detail).split('\n', 1)[0])) answered++;
-    };
-    window.addEventListener('dorvel-call', heardCall);
-    window.addEventListener('dorvel-answer', heardAnswer);
+    const wire = window.__dorvelWire;
+    const wireCall = wire?.call;
+    if (wire) {
+      wire.call = function (token, command, headers, body) {
+        const answer = wireCall.call(this, token, command, headers, body);
+        if (command === 'plugin:sql|select') answer.then(() => answered++, () => answered++);
+        return answer;
+      };
+    }
     const pageFetch = window.fetch;
     window.fetch = function (input, init) {
       const answer = pageFetch.call(this, input, init);
@@ -46,8 +45,7 @@ export async function scheduleOpening(d, { visits, rounds }) {
     await frame();
     const ms = performance.now() - start;
     window.fetch = pageFetch;
-    window.removeEventListener('dorvel-call', heardCall);
-    window.removeEventListener('dorvel-answer', heardAnswer);
+    if (wire) wire.call = wireCall;
     const chips = document.querySelectorAll('[data-slot] button').length;
     byText('button', 'Ballina').click();
     return { ms, chips };

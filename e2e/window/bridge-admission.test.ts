@@ -1,22 +1,19 @@
-// Who reaches the shell through the window's command messages: the application's own page, and
-// neither a frame inside it (of its origin or another) nor a page of another origin.
+// Who reaches the shell over the web process's link: the application's own page with its token,
+// and neither a frame inside it (of its origin or another) nor a page of another origin.
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
 
-// Asks through the relay as the page's invoke() does, in the window `w`; answers the relay's
-// answer, or null when none came within the wait (the application's page answers well within it).
-const ask = `async function ask(w) {
-  const answered = new Promise((done) => {
-    w.addEventListener('dorvel-answer', (event) => event.detail.startsWith('probe\\n') && done(event.detail));
-    setTimeout(() => done(null), 1000);
-  });
-  w.dispatchEvent(new w.CustomEvent('dorvel-call', { detail: 'probe\\nplugin:__channel|fetch\\n{"key":999}' }));
-  return { handlers: typeof w.webkit, answer: await answered };
+// Asks over the link as the page's invoke() does, in the window w, with the given token
+// (the page's own by default); answers what the link gave, or whether there was a link at all.
+const ask = `async function ask(w, token) {
+  if (!w.__dorvelWire) return { wire: typeof w.__dorvelWire, token: typeof w.__dorvelIpc };
+  return w.__dorvelWire.call(token ?? w.__dorvelIpc.token, 'plugin:__channel|fetch', undefined, '{"key":999}')
+    .then((text) => 'answered ' + text, (text) => 'refused ' + text);
 }`;
-const unanswered = { handlers: 'undefined', answer: null };
+const unanswered = { wire: 'undefined', token: 'undefined' };
 
 let app: WindowRun;
 let server: Server;
@@ -38,9 +35,11 @@ afterAll(async () => {
   await new Promise((done) => server?.close(done));
 });
 
-it("answers the application's own page, whose world holds no message handler", async () => {
-  const seen = await app.session.executeAsync(`${ask} return ask(window);`);
-  expect(seen).toEqual({ handlers: 'undefined', answer: 'probe\n0channel payload 999 not found' });
+it("answers the application's own page, and refuses a call without the page's token", async () => {
+  expect(await app.session.executeAsync(`${ask} return ask(window);`)).toBe('refused channel payload 999 not found');
+  expect(await app.session.executeAsync(`${ask} return ask(window, 'forged');`)).toBe(
+    'refused command request refused: missing or wrong ipc token',
+  );
 });
 
 it('does not answer a frame of the same page and origin, nor a frame of another origin', async () => {

@@ -84,37 +84,48 @@ describe('invoke', () => {
 });
 
 describe('invoke in the window', () => {
-  // Stands in for the window's relay: answers each "dorvel-call" later, the last call first.
-  const page = Object.assign(new EventTarget(), { __dorvelIpc: { token: 'secret' } });
-  const relayed: string[] = [];
+  // Stands in for the web process's link: answers each call later, the last call first.
+  const calls: { token: string; command: string; headers: unknown; body: string | Uint8Array }[] = [];
   const answers: (() => void)[] = [];
-  page.addEventListener('dorvel-call', (event) => {
-    const detail = (event as CustomEvent<string>).detail;
-    const [id, command, body] = detail.split('\n');
-    relayed.push(`${command} ${body}`);
-    const answer = command === 'plugin:sql|select' ? `1${JSON.stringify([{ q: JSON.parse(body).query }])}` : `0Command ${command} not allowed by ACL`;
-    answers.unshift(() => page.dispatchEvent(new CustomEvent('dorvel-answer', { detail: `${id}\n${answer}` })));
-  });
+  const wire = {
+    call(token: string, command: string, headers: unknown, body: string | Uint8Array): Promise<string> {
+      calls.push({ token, command, headers, body });
+      return new Promise((resolve, reject) => {
+        answers.unshift(() => {
+          if (command === 'plugin:sql|select') resolve(JSON.stringify([{ q: JSON.parse(body as string).query }]));
+          else if (command === 'plugin:fs|write_file') resolve('null');
+          else if (command === 'plugin:sql|load') reject(new Error('the shell has closed the command connection'));
+          else reject(`Command ${command} not allowed by ACL`);
+        });
+      });
+    },
+  };
 
-  beforeAll(() => vi.stubGlobal('window', page));
+  beforeAll(() => vi.stubGlobal('window', { __dorvelIpc: { token: 'secret' }, __dorvelWire: wire }));
   afterAll(() => vi.unstubAllGlobals());
 
-  it('relays JSON calls and settles each from the answer that carries its id', async () => {
+  it('sends every call with the token over the link and settles each from its own answer', async () => {
+    const requests = seen.length;
     const first = select('sqlite:patients.db', 'SELECT 1');
     const second = select('sqlite:patients.db', 'SELECT 2');
+    const bytes = new Uint8Array([0, 255]);
+    const written = invoke('plugin:fs|write_file', bytes, { path: '%2Ftmp%2Fb' });
     const refused = invoke('plugin:process|exit').catch((e: unknown) => e);
-    await vi.waitFor(() => expect(answers).toHaveLength(3));
+    const gone = invoke('plugin:sql|load', { db: 'x' }).catch((e: unknown) => e);
+    await vi.waitFor(() => expect(answers).toHaveLength(5));
     for (const answer of answers.splice(0)) answer();
     expect(await first).toEqual([{ q: 'SELECT 1' }]);
     expect(await second).toEqual([{ q: 'SELECT 2' }]);
+    expect(await written).toBeNull();
     expect(await refused).toBe('Command plugin:process|exit not allowed by ACL');
-    expect(relayed[0]).toBe('plugin:sql|select {"db":"sqlite:patients.db","query":"SELECT 1","values":[]}');
-  });
-
-  it('posts raw bytes to the shell with the token, not through the relay', async () => {
-    const calls = relayed.length;
-    expect(await invoke('plugin:fs|write_file', new Uint8Array([0, 255]), { path: '%2Ftmp%2Fb' })).toBeNull();
-    expect(relayed).toHaveLength(calls);
-    expect(seen.at(-1)).toMatchObject({ marker: 'secret', path: '%2Ftmp%2Fb', body: Buffer.from([0, 255]) });
+    expect(await gone).toBe('the shell has closed the command connection');
+    expect(calls[0]).toEqual({
+      token: 'secret',
+      command: 'plugin:sql|select',
+      headers: undefined,
+      body: '{"db":"sqlite:patients.db","query":"SELECT 1","values":[]}',
+    });
+    expect(calls[2]).toEqual({ token: 'secret', command: 'plugin:fs|write_file', headers: { path: '%2Ftmp%2Fb' }, body: bytes });
+    expect(seen).toHaveLength(requests);
   });
 });

@@ -1,12 +1,16 @@
 // The page's one way to the shell, answered by JSON or a failure text: POST
-// <origin>/__ipc/<command>. In the window a call with JSON arguments goes as a script message
-// with a reply instead, which is quicker; raw bytes (a file write) stay a POST there too.
+// <origin>/__ipc/<command>. In the window a call goes over the web process's own link to the
+// shell instead, which is quicker, raw bytes (a file write) too.
 
 declare global {
   interface Window {
-    // Put into the top frame by the window, together with the relay of its command messages;
-    // absent in the test host.
+    // Put into the top frame by the window; absent in the test host.
     __dorvelIpc?: { token: string };
+    // Put into the top frame by the window's web process, which reaches the shell by a socket of
+    // its own; settles with the answer's JSON text, or rejects with the failure's text.
+    __dorvelWire?: {
+      call(token: string, command: string, headers: Record<string, string> | undefined, body: string | Uint8Array): Promise<string>;
+    };
   }
 }
 
@@ -47,33 +51,6 @@ function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-// The window's relay answers "dorvel-call" events with "dorvel-answer" events (see the shell's
-// message transport for the form of both).
-const waiting = new Map<number, { resolve: (text: string) => void; reject: (text: string) => void }>();
-let lastCall = 0;
-
-function hearAnswer(event: Event): void {
-  const detail = (event as CustomEvent<unknown>).detail;
-  if (typeof detail !== 'string') return;
-  const end = detail.indexOf('\n');
-  const id = Number(detail.slice(0, end));
-  const call = waiting.get(id);
-  if (!call) return;
-  waiting.delete(id);
-  const text = detail.slice(end + 2);
-  if (detail[end + 1] === '1') call.resolve(text);
-  else call.reject(text);
-}
-
-function overMessage(command: string, body: string): Promise<string> {
-  if (lastCall === 0) window.addEventListener('dorvel-answer', hearAnswer);
-  const id = ++lastCall;
-  return new Promise((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
-    window.dispatchEvent(new CustomEvent('dorvel-call', { detail: `${id}\n${command}\n${body}` }));
-  });
-}
-
 // Resolves with the command's answer; rejects with the failure's text itself, a string.
 export async function invoke<T>(
   command: string,
@@ -85,8 +62,17 @@ export async function invoke<T>(
     const waits = pendingReadiness(args);
     if (waits.length > 0) await Promise.all(waits);
   }
-  if (!raw && typeof window !== 'undefined' && window.__dorvelIpc)
-    return JSON.parse(await overMessage(command, JSON.stringify(args ?? {}))) as T;
+  const wire = typeof window === 'undefined' ? undefined : window.__dorvelWire;
+  if (wire && window.__dorvelIpc) {
+    const body = raw ? (args as Uint8Array) : JSON.stringify(args ?? {});
+    let text: string;
+    try {
+      text = await wire.call(window.__dorvelIpc.token, command, headers, body);
+    } catch (error) {
+      throw messageOf(error);
+    }
+    return JSON.parse(text) as T;
+  }
   let response: Response;
   try {
     response = await fetch(`${invokeBase()}/__ipc/${encodeURIComponent(command)}`, {

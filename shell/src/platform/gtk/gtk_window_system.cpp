@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -38,6 +39,12 @@ void add_token_script(WebKitUserContentManager* manager, const std::string& toke
   webkit_user_script_unref(script);
 }
 
+// Beside the executable, so that an update brings the link of its own version.
+std::string web_process_link_dir() {
+  std::error_code ec;
+  return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "web-process").string();
+}
+
 void set_icon(GtkWindow* window, const context::WindowIcon& icon) {
   if (!icon.rgba) return;
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.rgba, GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
@@ -54,7 +61,8 @@ GtkWindowSystem::GtkWindowSystem(std::optional<context::PackageInfo> automation)
   WebKitWebContext* web = webkit_web_context_get_default();
   scheme_ = std::make_unique<SchemeHandler>(token_, main_);
   scheme_->register_on(web);
-  messages_ = std::make_unique<MessageTransport>(token_, main_);
+  sockets_ = std::make_unique<SocketTransport>(token_);
+  sockets_->offer_to(web, web_process_link_dir());
   save_downloads_to_download_dir(web);
   if (automation) automation_ = std::make_unique<Automation>(web, std::move(*automation));
 }
@@ -64,7 +72,7 @@ std::filesystem::path GtkWindowSystem::download_dir() { return user_download_dir
 void GtkWindowSystem::create_window(const context::WindowConfig& config,
                                     const context::AppContext& app, bridge::Router& router) {
   scheme_->set_targets(*app.assets, router);
-  messages_->set_router(router);
+  sockets_->set_router(router);
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   add_token_script(manager, token_);
   scripts_.attach(manager);
@@ -74,7 +82,7 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
       manager, "is-controlled-by-automation", static_cast<gboolean>(driven), nullptr));
   g_object_unref(manager);
   g_object_set_data_full(G_OBJECT(view), "dorvel-label", g_strdup(config.label.c_str()), g_free);
-  messages_->attach(manager, view);
+  sockets_->track(view, config.label);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, config.javascript);
   choose_drawing(settings);
@@ -117,6 +125,8 @@ void GtkWindowSystem::on_view_closed(WebKitWebView*, gpointer window) {
 int GtkWindowSystem::run(std::function<void()> ready) {
   main_.post(std::move(ready));
   gtk_main();
+  // The router goes after this; no call may reach it from a socket then.
+  sockets_->stop();
   return exit_code_;
 }
 

@@ -11,8 +11,8 @@
 #include "platform/gtk/automation.hpp"
 #include "platform/gtk/gio_launcher.hpp"
 #include "platform/gtk/gtk_main_thread.hpp"
-#include "platform/gtk/message_transport.hpp"
 #include "platform/gtk/scheme_handler.hpp"
+#include "platform/gtk/socket_transport.hpp"
 #include "platform/gtk/user_scripts.hpp"
 #include "platform/gtk/web_view_channel_sink.hpp"
 
@@ -44,7 +44,7 @@ class GtkWindowSystem final : public dorvel_lib::WindowSystem {
   std::shared_ptr<WebViewChannelSink> sink_;
   std::string token_;
   std::unique_ptr<SchemeHandler> scheme_;
-  std::unique_ptr<MessageTransport> messages_;
+  std::unique_ptr<SocketTransport> sockets_;
   std::unique_ptr<Automation> automation_;
   int open_windows_ = 0;
   int exit_code_ = 0;
