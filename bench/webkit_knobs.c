@@ -67,3 +67,15 @@ void webkit_settings_set_hardware_acceleration_policy(WebKitSettings* settings,
   if (named_policy && *named_policy) return;
   real_set_policy(settings, policy);
 }
+
+// The shell adds a style sheet only with its drawing without compositing (its unblurred shadows);
+// under another named policy the page is drawn as WebKit would draw it.
+void webkit_user_content_manager_add_style_sheet(WebKitUserContentManager* manager, WebKitUserStyleSheet* sheet) {
+  static void (*real)(WebKitUserContentManager*, WebKitUserStyleSheet*);
+  if (!real)
+    real = (void (*)(WebKitUserContentManager*, WebKitUserStyleSheet*))dlsym(
+        RTLD_NEXT, "webkit_user_content_manager_add_style_sheet");
+  const char* named_policy = getenv("DORVEL_BENCH_HW_POLICY");
+  if (named_policy && *named_policy && strcmp(named_policy, "never") != 0) return;
+  real(manager, sheet);
+}

@@ -85,7 +85,7 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   sockets_->track(view, config.label);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, config.javascript);
-  choose_drawing(settings);
+  choose_drawing(settings, manager);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
