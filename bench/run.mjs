@@ -82,6 +82,8 @@ function dataFigures(data, setting) {
       reference: 'select 1 round trip', referenceValue: data.page.roundTripUs },
     { name: tag(`database opening, up to date (${data.page.openingCalls} SQL calls meanwhile)`), value: data.page.openingMs,
       unit: 'ms', reference: '123 window round trips', referenceValue: (123 * data.page.roundTripUs) / 1000 },
+    { name: tag('database opening, up to date, the page at rest'), value: data.page.openingAtRestMs,
+      unit: 'ms', reference: '123 window round trips', referenceValue: (123 * data.page.roundTripUs) / 1000 },
     { name: tag(`patients count + page, "${sizes.search}" in ${sizes.patients.toLocaleString('en')} (median)`),
       value: data.search.queryMs, unit: 'ms', reference: 'same statements in C++', referenceValue: data.query.query_median_ms },
     { name: tag(`importAllData, ${sizes.importRows.toLocaleString('en')} rows`), value: data.page.importRowsPerS,

@@ -29,6 +29,10 @@ export async function roundTripsAndImport(d, { roundTrips, writes, rows }) {
   const path = encodeURIComponent(temp.replace(/\/$/, '') + '/bench-write.bin');
   const bytes = new Uint8Array(65536).map((_, i) => (i * 31) & 255);
   const writeUs = await perCall(writes, () => d.invoke('plugin:fs|write_file', bytes, { path }));
+  // The same opening as at start, with nothing else for the page to do meanwhile.
+  const restStart = performance.now();
+  await d.opening.openAndPrepare();
+  const openingAtRestMs = performance.now() - restStart;
 
   const backup = { version: '1.0', exportedAt: new Date().toISOString(), app: 'velmorast-v2',
     data: { patients: rows, visits: [], encounters: [] } };
@@ -36,7 +40,7 @@ export async function roundTripsAndImport(d, { roundTrips, writes, rows }) {
   const result = await d.data.importAllData(backup);
   const importRowsPerS = rows.length / ((performance.now() - start) / 1000);
   if (result.cancelled) throw new Error('the import was cancelled');
-  return { roundTripUs, schemeRoundTripUs, writeUs, importRowsPerS };
+  return { roundTripUs, schemeRoundTripUs, writeUs, openingAtRestMs, importRowsPerS };
 }
 
 // A backup import of `rows` patients as the user runs it: Settings opened from Home, the file given

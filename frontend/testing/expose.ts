@@ -3,6 +3,7 @@ import { Channel } from '../bridge/channel';
 import { invoke } from '../bridge/invoke';
 import * as sql from '../bridge/sql';
 import * as data from '../data';
+import { openAndPrepare } from '../data/opening';
 import { encounterPdf } from '../encounters/encounterPdf';
 import { printEncounterDocument } from '../encounters/printEncounterDocument';
 import { historyPdf } from '../patients/historyPdf';
@@ -13,6 +14,8 @@ export function exposeForTests(): void {
     Channel,
     sql,
     data,
+    // The opening's statements once more, on a database the page has already opened.
+    opening: { openAndPrepare },
     encounters: { encounterPdf, printEncounterDocument },
     patients: { historyPdf },
   };
