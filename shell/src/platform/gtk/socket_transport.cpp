@@ -211,7 +211,13 @@ void SocketTransport::answer_call(const std::shared_ptr<Connection>& connection,
   const std::uint64_t number = call->call;
   auto reply = [connection, number](bridge::IpcResponse response) {
     const bool ok = response.status >= 200 && response.status <= 299;
-    connection->write(bridge::encode_answer({number, ok, std::move(response.body)}));
+    std::string frame;
+    try {
+      frame = bridge::encode_answer({number, ok, std::move(response.body)});
+    } catch (const std::length_error&) {
+      frame = bridge::encode_answer({number, false, "the answer is too large to send to the page"});
+    }
+    connection->write(frame);
   };
   std::optional<Page> page;
   {

@@ -19,7 +19,6 @@
 namespace {
 
 using dorvel::bridge::SocketAnswer;
-using dorvel::bridge::SocketCall;
 
 // What the page's side keeps: the answer function of the document that made each call.
 struct Link {
@@ -145,6 +144,12 @@ gboolean on_readable(gint fd, GIOCondition, gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
+void throw_in(JSCContext* context, const char* message) {
+  JSCException* exception = jsc_exception_new(context, message);
+  jsc_context_throw_exception(context, exception);
+  g_object_unref(exception);
+}
+
 struct Sender {
   std::uint64_t page;
   JSCValue* answer;
@@ -155,15 +160,20 @@ double on_send(JSCValue* token, JSCValue* command, JSCValue* headers, JSCValue* 
   auto* sender = static_cast<Sender*>(data);
   JSCContext* context = jsc_value_get_context(token);
   if (shell_link.fd < 0) {
-    JSCException* gone = jsc_exception_new(context, "the shell has closed the command connection");
-    jsc_context_throw_exception(context, gone);
-    g_object_unref(gone);
+    throw_in(context, "the shell has closed the command connection");
     return 0;
   }
   const std::uint64_t call = ++shell_link.last_call;
-  SocketCall frame{call, sender->page, text_of(token), text_of(command), text_of(headers), body_of(body)};
+  std::string frame;
+  try {
+    frame = dorvel::bridge::encode_call(
+        {call, sender->page, text_of(token), text_of(command), text_of(headers), body_of(body)});
+  } catch (const std::length_error&) {
+    throw_in(context, "the call is too large to send to the shell");
+    return 0;
+  }
   shell_link.waiting.emplace(call, static_cast<JSCValue*>(g_object_ref(sender->answer)));
-  if (!write_all(shell_link.fd, dorvel::bridge::encode_call(frame))) close_link();
+  if (!write_all(shell_link.fd, frame)) close_link();
   return static_cast<double>(call);
 }
 
