@@ -20,7 +20,7 @@ import { AddRegular, ArrowRightRegular, ChevronLeftRegular, ChevronRightRegular,
 import { useTranslation } from 'react-i18next';
 import { PageHeader } from '../app/PageHeader';
 import { getPatientsCount, getPatientsPage, type PatientRow } from '../data';
-import { useLatestLoad } from '../shared/latestLoad';
+import { useSearchedPages } from '../shared/searchedPages';
 import { CopyableCell } from './CopyableCell';
 import { genderAbbreviation } from './genderAbbreviation';
 import { PATIENT_PAGE_SIZE, listDateOfBirth, totalPages } from './patientListCells';
@@ -61,41 +61,18 @@ export interface PatientListScreenProps {
 export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListScreenProps) {
   const styles = useStyles();
   const { t } = useTranslation();
-  const [rows, setRows] = useState<PatientRow[]>([]);
-  const [count, setCount] = useState(0);
-  const [page, setPage] = useState(0);
   const [search, setSearch] = useState('');
-  const [loading, setLoading] = useState(true);
-  const [searching, setSearching] = useState(false);
   const [copiedKey, setCopiedKey] = useState<string | null>(null);
-  const latestLoad = useLatestLoad();
   const searchTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const markTimers = useRef(new Set<ReturnType<typeof setTimeout>>());
-
-  const load = async (pageIndex: number, text: string, asSearch: boolean) => {
-    const isLatest = latestLoad.begin();
-    if (asSearch) setSearching(true);
-    else setLoading(true);
-    try {
-      const [total, pageRows] = await Promise.all([
-        getPatientsCount(text),
-        getPatientsPage(pageIndex, PATIENT_PAGE_SIZE, text),
-      ]);
-      if (!isLatest()) return;
-      setCount(total);
-      setRows(pageRows);
-      setPage(pageIndex);
-    } catch (failure) {
-      if (!isLatest()) return;
+  const { rows, count, page, loading, searching, load } = useSearchedPages<PatientRow>(
+    (pageIndex, text) =>
+      Promise.all([getPatientsCount(text), getPatientsPage(pageIndex, PATIENT_PAGE_SIZE, text)]),
+    (failure) => {
       console.error('Failed to load patients:', failure);
       window.alert(t('patientList.messages.loadError'));
-    } finally {
-      if (isLatest()) {
-        setLoading(false);
-        setSearching(false);
-      }
-    }
-  };
+    },
+  );
 
   useEffect(() => {
     void load(0, '', false);

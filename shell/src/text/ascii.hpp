@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace dorvel::text {
@@ -12,6 +13,13 @@ constexpr bool starts_with_ignoring_case(std::string_view text, std::string_view
     if (c != prefix[i]) return false;
   }
   return true;
+}
+
+// ASCII letters lowered; every other byte as it is.
+inline std::string to_lower_ascii(std::string text) {
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
 }
 
 }  // namespace dorvel::text

@@ -1,29 +1,18 @@
 #include "platform/gtk/gtk_window_system.hpp"
 
-#include <sodium.h>
-
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/gtk/download_dir.hpp"
 #include "platform/gtk/drawing_policy.hpp"
+#include "platform/gtk/random_hex.hpp"
 #include "platform/gtk/downloads.hpp"
 #include "platform/gtk/script_dialogs.hpp"
 
 namespace dorvel::platform::gtk {
 
 namespace {
-
-// A fresh secret per process: only pages that were given it can call commands.
-std::string make_token() {
-  if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
-  unsigned char bytes[32];
-  randombytes_buf(bytes, sizeof bytes);
-  char hex[sizeof bytes * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-  return hex;
-}
 
 // Top frame of pages on the application origin only, before the page's own scripts.
 void add_token_script(WebKitUserContentManager* manager, const std::string& token) {
@@ -56,7 +45,7 @@ void set_icon(GtkWindow* window, const context::WindowIcon& icon) {
 }  // namespace
 
 GtkWindowSystem::GtkWindowSystem(std::optional<context::PackageInfo> automation)
-    : sink_(std::make_shared<WebViewChannelSink>(main_)), token_(make_token()) {
+    : sink_(std::make_shared<WebViewChannelSink>(main_)), token_(random_hex(32)) {
   if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
   WebKitWebContext* web = webkit_web_context_get_default();
   scheme_ = std::make_unique<SchemeHandler>(token_, main_);

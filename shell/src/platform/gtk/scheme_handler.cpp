@@ -2,11 +2,11 @@
 
 #include <libsoup/soup.h>
 
-#include <cctype>
 #include <memory>
 
 #include "context/config.hpp"
 #include "lib/ipc_gate.hpp"
+#include "text/ascii.hpp"
 
 namespace dorvel::platform::gtk {
 
@@ -38,11 +38,6 @@ void finish(WebKitURISchemeRequest* request, const Answer& answer) {
   g_object_unref(request);
 }
 
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::map<std::string, std::string> request_headers(WebKitURISchemeRequest* request) {
   std::map<std::string, std::string> out;
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
@@ -50,7 +45,7 @@ std::map<std::string, std::string> request_headers(WebKitURISchemeRequest* reque
   soup_message_headers_foreach(
       headers,
       [](const char* name, const char* value, gpointer data) {
-        (*static_cast<std::map<std::string, std::string>*>(data))[lower(name)] = value;
+        (*static_cast<std::map<std::string, std::string>*>(data))[text::to_lower_ascii(name)] = value;
       },
       &out);
   return out;

@@ -5,7 +5,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -15,6 +14,9 @@
 #include "bridge/socket_frames.hpp"
 #include "context/config.hpp"
 #include "lib/ipc_gate.hpp"
+#include "platform/gtk/abstract_socket.hpp"
+#include "platform/gtk/random_hex.hpp"
+#include "text/ascii.hpp"
 
 namespace dorvel::platform::gtk {
 
@@ -22,30 +24,12 @@ namespace {
 
 constexpr char kNotACall[] = "command request refused: not a command message";
 
-std::string random_hex(std::size_t size) {
-  if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
-  std::string bytes(size, '\0');
-  randombytes_buf(bytes.data(), bytes.size());
-  std::string hex(size * 2 + 1, '\0');
-  sodium_bin2hex(hex.data(), hex.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  hex.pop_back();
-  return hex;
-}
-
-sockaddr_un abstract_address(const std::string& name, socklen_t& length) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  return address;
-}
-
 int listen_on(const std::string& name) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error(std::string("cannot make the command socket: ") + std::strerror(errno));
-  socklen_t length = 0;
-  sockaddr_un address = abstract_address(name, length);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0) {
+  auto address = abstract_address(name);
+  if (!address || ::bind(fd, reinterpret_cast<const sockaddr*>(&address->address), address->length) != 0 ||
+      ::listen(fd, 8) != 0) {
     const int error = errno;
     ::close(fd);
     throw std::runtime_error(std::string("cannot listen on the command socket: ") + std::strerror(error));
@@ -67,9 +51,7 @@ std::map<std::string, std::string> headers_of(const std::string& json) {
   if (!parsed.is_object()) return headers;
   for (const auto& [name, value] : parsed.items()) {
     if (!value.is_string()) continue;
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    headers[lower] = value.get<std::string>();
+    headers[text::to_lower_ascii(name)] = value.get<std::string>();
   }
   return headers;
 }
@@ -85,13 +67,7 @@ class SocketTransport::Connection {
 
   void write(const std::string& bytes) {
     std::lock_guard lock(write_mutex_);
-    std::size_t done = 0;
-    while (!closed_ && done < bytes.size()) {
-      ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      done += static_cast<std::size_t>(n);
-    }
+    if (!closed_) send_all(fd_, bytes);
   }
 
   // Wakes the reading thread; later answers are dropped.

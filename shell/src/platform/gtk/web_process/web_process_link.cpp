@@ -4,17 +4,16 @@
 // proves this process to it, and the application origin.
 #include <glib-unix.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <string>
 
 #include "bridge/socket_frames.hpp"
+#include "platform/gtk/abstract_socket.hpp"
 
 namespace {
 
@@ -53,17 +52,6 @@ constexpr char kWireFactory[] = R"((send) => {
   };
   return [wire, answer];
 })";
-
-bool write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 std::string text_of(JSCValue* value) {
   if (!jsc_value_is_string(value)) return {};
@@ -173,7 +161,7 @@ double on_send(JSCValue* token, JSCValue* command, JSCValue* headers, JSCValue* 
     return 0;
   }
   shell_link.waiting.emplace(call, static_cast<JSCValue*>(g_object_ref(sender->answer)));
-  if (!write_all(shell_link.fd, frame)) close_link();
+  if (!dorvel::platform::gtk::send_all(shell_link.fd, frame)) close_link();
   return static_cast<double>(call);
 }
 
@@ -209,16 +197,10 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
 int connect_to_shell(const std::string& name, const std::string& secret) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (name.size() + 1 > sizeof address.sun_path) {
-    ::close(fd);
-    return -1;
-  }
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      !write_all(fd, dorvel::bridge::encode_frame(secret))) {
+  auto address = dorvel::platform::gtk::abstract_address(name);
+  if (!address ||
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address->address), address->length) != 0 ||
+      !dorvel::platform::gtk::send_all(fd, dorvel::bridge::encode_frame(secret))) {
     ::close(fd);
     return -1;
   }
