@@ -4,6 +4,7 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
+import { exited } from '../processGroup.mjs';
 
 export const hostExecutable = resolve(import.meta.dirname, '../../build/shell/dorvel-test-host');
 
@@ -26,11 +27,6 @@ function waitForListening(child: ChildProcess): Promise<string> {
     child.once('exit', (code) => reject(new Error(`test host ended (${code}) before listening: ${stderr}`)));
     child.once('error', reject);
   });
-}
-
-function exited(child: ChildProcess): Promise<void> {
-  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
-  return new Promise((done) => child.once('exit', () => done()));
 }
 
 // `extraArgs` carries options that later scenarios need (update endpoint and the like).

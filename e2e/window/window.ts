@@ -1,13 +1,14 @@
 // Runs of the automation build in a real window, driven by Debian's WebKitWebDriver: one driver
 // per run, with fresh home, configuration and temporary folders; screenshots and logs are kept in
 // build/window-suite/.
-import { execFile, spawn, type ChildProcess } from 'node:child_process';
+import { execFile, type ChildProcess } from 'node:child_process';
 import { closeSync, openSync } from 'node:fs';
 import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
+import { endGroup, groupEnded, spawnInGroup } from '../processGroup.mjs';
 import { request, Session, type Rect } from './webdriver';
 import { waitFor } from './wait';
 
@@ -57,11 +58,6 @@ function freePort(): Promise<number> {
   });
 }
 
-function exited(child: ChildProcess): Promise<void> {
-  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
-  return new Promise((done) => child.once('exit', () => done()));
-}
-
 // Only the run's own places: WebKit's data and cache folders follow HOME when these are unset.
 function environment(home: string, configHome: string, tempDir: string): NodeJS.ProcessEnv {
   const env: NodeJS.ProcessEnv = { ...process.env, HOME: home, XDG_CONFIG_HOME: configHome, TMPDIR: tempDir };
@@ -101,7 +97,8 @@ export async function startDriver(name: string): Promise<Driver> {
   const port = await freePort();
   const url = `http://127.0.0.1:${port}`;
   const log = openSync(join(folder, 'driver.log'), 'w');
-  const child = spawn(driverExecutable, [`--port=${port}`, '--host=127.0.0.1', '--replace-on-new-session'], {
+  // The driver leads a process group that the recorder, the application and WebKit's processes join.
+  const child = spawnInGroup(driverExecutable, [`--port=${port}`, '--host=127.0.0.1', '--replace-on-new-session'], {
     env: environment(home, configHome, tempDir),
     stdio: ['ignore', log, log],
   });
@@ -110,11 +107,7 @@ export async function startDriver(name: string): Promise<Driver> {
 
   const stop = async () => {
     if (session) await session.delete().catch(() => undefined);
-    // The driver ends the process it started, which is the recorder; the application may outlive it.
-    const app = await runningPid(join(folder, 'app.pid'));
-    if (app) process.kill(app, 'SIGKILL');
-    child.kill('SIGTERM');
-    await exited(child);
+    await endGroup(child);
     for (const log of ['driver', 'app'])
       await copyFile(join(folder, `${log}.log`), join(outputDir, `${name}.${log}.log`)).catch(() => undefined);
     await rm(folder, { recursive: true, force: true });
@@ -127,8 +120,11 @@ export async function startDriver(name: string): Promise<Driver> {
     throw failure;
   }
 
+  // Answers once WebKit's processes have followed the application: nothing of the run but the
+  // driver is left to write into its folders.
   const exitCode = async (timeoutMs = 20000) => {
     const text = await waitFor('the application to end', () => readFile(join(folder, 'exit-code'), 'utf8'), timeoutMs);
+    await groupEnded(child.pid!, [child.pid!]);
     return Number(text.trim());
   };
 

@@ -6,9 +6,29 @@ work=$(mktemp -d)
 mkdir -p "$work/config" "$work/home" "$work/tmp"
 pid=""
 
+# group_ended: waits until no process is left of the group the application led; WebKit's web
+# and network processes outlive it for a moment and write under its home. Nothing signals their
+# end to this shell, which did not start them, so the group is looked at every 50 ms, for 20 s.
+group_ended() {
+  for _ in $(seq 1 400); do
+    pgrep -g "$1" >/dev/null || return 0
+    sleep 0.05
+  done
+  echo "$test_name: processes $(pgrep -d ' ' -g "$1") of the application still run" >&2
+  return 1
+}
+
+# Every process of the application is ended and gone before its folders are removed.
 cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" || true; fi
+  local code=$?
+  if [[ -n $pid ]]; then
+    # Only while this shell has not reaped the application is its group id surely still its own.
+    if jobs -rp | grep -qx "$pid"; then kill -KILL -- "-$pid"; fi
+    wait "$pid" 2>/dev/null || true
+    group_ended "$pid" || exit 1
+  fi
   rm -rf "$work"
+  exit "$code"
 }
 trap cleanup EXIT
 
@@ -18,9 +38,10 @@ fail() {
   exit 1
 }
 
-# start <executable>: runs it with its own configuration, home and temporary folders.
+# start <executable>: runs it with its own configuration, home and temporary folders, as the
+# leader of a process group of its own (setsid execs it in place: a background job leads no group).
 start() {
-  XDG_CONFIG_HOME=$work/config HOME=$work/home TMPDIR=$work/tmp "$1" >"$work/app.log" 2>&1 &
+  XDG_CONFIG_HOME=$work/config HOME=$work/home TMPDIR=$work/tmp setsid "$1" >"$work/app.log" 2>&1 &
   pid=$!
 }
 
@@ -46,6 +67,7 @@ close_and_expect_exit() {
   "$helper" close "$1" || fail "could not close the window"
   local code=0
   wait "$pid" || code=$?
+  group_ended "$pid" || fail "the application's processes did not follow it"
   pid=""
   ((code == $2)) || fail "exit code $code after the window was closed, not $2"
 }
