@@ -7,9 +7,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { App } from './App';
 import type { UpdateOffer } from './updateOffer';
 
-vi.mock('react-i18next', () => import('./testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const sent = vi.hoisted(() => [] as unknown[][]);
-vi.mock('./trackEvent', () => ({
+vi.mock('../shared/trackEvent', () => ({
   trackEvent: (name: string, props?: object) => void sent.push(props ? [name, props] : [name]),
   trackScreenView: (name: string) => void sent.push(['screen_view', { name }]),
 }));

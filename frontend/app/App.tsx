@@ -1,11 +1,11 @@
 import { Suspense, lazy, useCallback, useEffect, useState } from 'react';
 import { makeStyles } from '@fluentui/react-components';
 import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
-import type { EncounterPrefill } from '../schedule/encounterPrefill';
+import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { HomeScreen } from './HomeScreen';
 import type { ScreenId } from './screenId';
 import { TopBar } from './TopBar';
-import { trackEvent, trackScreenView } from './trackEvent';
+import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
 import type { UpdateOffer } from './updateOffer';
 import { useStartup } from './useStartup';

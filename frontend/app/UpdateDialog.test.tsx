@@ -6,9 +6,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { UpdateOffer, UpdateProgress } from './updateOffer';
 import { UpdateDialog } from './UpdateDialog';
 
-vi.mock('react-i18next', () => import('./testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const trackEvent = vi.hoisted(() => vi.fn());
-vi.mock('./trackEvent', () => ({ trackEvent }));
+vi.mock('../shared/trackEvent', () => ({ trackEvent }));
 const installUpdate = vi.hoisted(() => vi.fn());
 vi.mock('./installUpdate', () => ({ installUpdate }));
 

@@ -16,7 +16,7 @@ import { useTranslation } from 'react-i18next';
 import { downloadPercentage } from './downloadPercentage';
 import { installUpdate } from './installUpdate';
 import { isMajorUpdate } from './isMajorUpdate';
-import { trackEvent } from './trackEvent';
+import { trackEvent } from '../shared/trackEvent';
 import type { UpdateOffer, UpdateProgress } from './updateOffer';
 
 type DialogState = 'confirm' | 'downloading' | 'error';

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { checkForUpdate } from './checkForUpdate';
-import { trackEvent, trackScreenView } from './trackEvent';
+import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import type { UpdateOffer } from './updateOffer';
 
 // The start events and the one update check of the run. The ref survives strict mode's second

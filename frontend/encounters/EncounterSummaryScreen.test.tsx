@@ -7,7 +7,7 @@ import type { EncounterSnapshot } from './encounterSnapshot';
 import { EncounterSummaryScreen } from './EncounterSummaryScreen';
 import { fullSnapshot, linkedPatient } from './testing/snapshots';
 
-vi.mock('react-i18next', () => import('../app/testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const getPatientById = vi.hoisted(() => vi.fn());
 vi.mock('../data', () => ({ getPatientById }));
 const downloadEncounterPdf = vi.hoisted(() => vi.fn());

@@ -9,7 +9,7 @@ import {
   PrintRegular,
 } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
-import { PageHeader } from '../app/PageHeader';
+import { PageHeader } from '../shared/PageHeader';
 import { getPatientById, type Patient, type PrescriptionItem } from '../data';
 import { downloadEncounterPdf } from './downloadEncounterPdf';
 import type { EncounterSnapshot } from './encounterSnapshot';

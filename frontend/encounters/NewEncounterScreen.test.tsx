@@ -3,11 +3,11 @@ import '@testing-library/jest-dom/vitest';
 import { cleanup, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { EncounterPrefill } from '../schedule/encounterPrefill';
+import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { NewEncounterScreen } from './NewEncounterScreen';
 import { linkedPatient } from './testing/snapshots';
 
-vi.mock('react-i18next', () => import('../app/testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const data = vi.hoisted(() => ({
   initDatabase: vi.fn(),
   getPatientById: vi.fn(),

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { Button, Card, CardHeader, Divider, Field, Input, Text, Textarea, makeStyles, tokens } from '@fluentui/react-components';
 import { PersonAddRegular, PersonRegular, PhoneRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
-import { PageHeader } from '../app/PageHeader';
+import { PageHeader } from '../shared/PageHeader';
 import {
   getPatientById,
   getPatientByPhone,
@@ -13,7 +13,7 @@ import {
   type PatientMatch,
   type PrescriptionItem,
 } from '../data';
-import type { EncounterPrefill } from '../schedule/encounterPrefill';
+import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { PatientLookupField } from '../schedule/PatientLookupField';
 import { filterPhone } from '../shared/filterPhone';
 import { AddPatientDialog } from './AddPatientDialog';

@@ -7,7 +7,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PrescriptionItem } from '../data';
 import { PrescriptionEditor, type PrescriptionEditorHandle } from './PrescriptionEditor';
 
-vi.mock('react-i18next', () => import('../app/testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const getDrugs = vi.hoisted(() => vi.fn());
 const recordDrugUsage = vi.hoisted(() => vi.fn());
 vi.mock('../data', () => ({ getDrugs, recordDrugUsage }));

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { EncounterListItem } from '../data';
 import { PastVisitsScreen } from './PastVisitsScreen';
 
-vi.mock('react-i18next', () => import('../app/testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const data = vi.hoisted(() => ({
   initDatabase: vi.fn(),
   getEncountersCount: vi.fn(),

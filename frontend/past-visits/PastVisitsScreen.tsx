@@ -12,7 +12,7 @@ import {
 } from '@fluentui/react-components';
 import { ArrowDownloadRegular, SearchRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
-import { PageHeader } from '../app/PageHeader';
+import { PageHeader } from '../shared/PageHeader';
 import { initDatabase, type EncounterListItem } from '../data';
 import { CsvExportDialog } from './CsvExportDialog';
 import { Pager } from './Pager';

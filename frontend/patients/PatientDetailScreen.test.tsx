@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Patient } from '../data';
 import { PatientDetailScreen } from './PatientDetailScreen';
 
-vi.mock('react-i18next', () => import('../app/testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const data = vi.hoisted(() => ({
   initDatabase: vi.fn(),
   getPatientById: vi.fn(),

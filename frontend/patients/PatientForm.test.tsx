@@ -5,7 +5,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { PatientForm } from './PatientForm';
 
-vi.mock('react-i18next', () => import('../app/testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const data = vi.hoisted(() => ({ addPatient: vi.fn(), initDatabase: vi.fn() }));
 vi.mock('../data', () => data);
 

@@ -6,7 +6,7 @@ import { CheckmarkRegular } from '@fluentui/react-icons';
 import type { PatientRow } from '../data';
 import { PatientListScreen } from './PatientListScreen';
 
-vi.mock('react-i18next', () => import('../app/testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const data = vi.hoisted(() => ({ getPatientsCount: vi.fn(), getPatientsPage: vi.fn() }));
 vi.mock('../data', () => data);
 

@@ -18,7 +18,7 @@ import {
 } from '@fluentui/react-components';
 import { AddRegular, ArrowRightRegular, ChevronLeftRegular, ChevronRightRegular, SearchRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
-import { PageHeader } from '../app/PageHeader';
+import { PageHeader } from '../shared/PageHeader';
 import { getPatientsCount, getPatientsPage, type PatientRow } from '../data';
 import { useSearchedPages } from '../shared/searchedPages';
 import { CopyableCell } from './CopyableCell';

@@ -5,10 +5,10 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, expect, it, vi } from 'vitest';
 import { RegisterPatientScreen } from './RegisterPatientScreen';
 
-vi.mock('react-i18next', () => import('../app/testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const order = vi.hoisted(() => [] as string[]);
 vi.mock('../data', () => ({ addPatient: async () => 3, initDatabase: async () => {} }));
-vi.mock('../app/trackEvent', () => ({ trackEvent: (name: string) => void order.push(`event ${name}`) }));
+vi.mock('../shared/trackEvent', () => ({ trackEvent: (name: string) => void order.push(`event ${name}`) }));
 
 afterEach(() => {
   cleanup();

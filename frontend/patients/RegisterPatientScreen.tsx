@@ -1,7 +1,7 @@
 import { Card, CardHeader, Text, makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
-import { PageHeader } from '../app/PageHeader';
-import { trackEvent } from '../app/trackEvent';
+import { PageHeader } from '../shared/PageHeader';
+import { trackEvent } from '../shared/trackEvent';
 import { PatientForm } from './PatientForm';
 
 const useStyles = makeStyles({

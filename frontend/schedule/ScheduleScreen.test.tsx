@@ -6,9 +6,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Visit } from '../data';
 import { ScheduleScreen } from './ScheduleScreen';
 
-vi.mock('react-i18next', () => import('../app/testing/keysAsTexts'));
+vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 const trackEvent = vi.hoisted(() => vi.fn());
-vi.mock('../app/trackEvent', () => ({ trackEvent }));
+vi.mock('../shared/trackEvent', () => ({ trackEvent }));
 const data = vi.hoisted(() => ({
   initDatabase: vi.fn(),
   getWeekVisits: vi.fn(),

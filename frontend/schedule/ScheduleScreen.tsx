@@ -1,11 +1,11 @@
 import { useEffect, useState } from 'react';
 import { makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
-import { PageHeader } from '../app/PageHeader';
-import { trackEvent } from '../app/trackEvent';
+import { PageHeader } from '../shared/PageHeader';
+import { trackEvent } from '../shared/trackEvent';
 import { cancelVisit, initDatabase, scheduleVisit, type Visit, type VisitInput } from '../data';
 import { isPastSlot, slotTitle, startOfWeek, toDateKey } from './calendarTime';
-import { encounterPrefillOf, type EncounterPrefill } from './encounterPrefill';
+import { encounterPrefillOf, type EncounterPrefill } from '../shared/encounterPrefill';
 import { NewVisitDialog } from './NewVisitDialog';
 import { SlotVisitsDialog } from './SlotVisitsDialog';
 import { UpcomingVisitsList } from './UpcomingVisitsList';

@@ -2,7 +2,7 @@ import type { MouseEvent, ReactElement } from 'react';
 import { Card, CardHeader, Link, Text, makeStyles, tokens } from '@fluentui/react-components';
 import { LinkRegular, Mail24Regular, MailRegular, Person24Regular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
-import { PageHeader } from '../app/PageHeader';
+import { PageHeader } from '../shared/PageHeader';
 import { openUrl } from '../bridge/opener';
 import { aboutEmailAddress, aboutProfileCaption, aboutProfileUrl } from '../i18n/aboutBuildSettings';
 

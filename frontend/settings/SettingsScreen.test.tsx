@@ -17,7 +17,7 @@ vi.mock('../data', async (original) => ({ ...(await original<object>()), ...data
 
 const i18n = vi.hoisted(() => ({ language: 'sq', changeLanguage: vi.fn(async (_code: string) => {}) }));
 vi.mock('react-i18next', async () => {
-  const { useTranslation } = await import('../app/testing/keysAsTexts');
+  const { useTranslation } = await import('../testing/keysAsTexts');
   return { useTranslation: () => ({ ...useTranslation(), i18n }) };
 });
 

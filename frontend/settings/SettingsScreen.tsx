@@ -1,6 +1,6 @@
 import { makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
-import { PageHeader } from '../app/PageHeader';
+import { PageHeader } from '../shared/PageHeader';
 import { BrandingCard } from './BrandingCard';
 import { ClinicDetailsCard } from './ClinicDetailsCard';
 import { DataManagementCard } from './DataManagementCard';

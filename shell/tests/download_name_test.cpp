@@ -1,11 +1,11 @@
-#include "core/download_name.hpp"
+#include "platform/download_name.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 namespace fs = std::filesystem;
-using namespace dorvel::core;
+using namespace dorvel::platform;
 
 TEST(DownloadName, CleansTheSuggestedName) {
   const std::pair<std::string_view, std::string_view> cases[] = {

@@ -1,9 +1,9 @@
-#include "lib/ipc_gate.hpp"
+#include "bridge/ipc_gate.hpp"
 
 #include <gtest/gtest.h>
 
-using dorvel_lib::IpcOrigin;
-using dorvel_lib::refuse_ipc;
+using dorvel::bridge::IpcOrigin;
+using dorvel::bridge::refuse_ipc;
 
 TEST(IpcGate, AdmitsOnlyTheTokenedAppPage) {
   constexpr std::string_view token = "a1b2c3", app = "dorvel://localhost";

@@ -8,10 +8,10 @@
 namespace dorvel_lib {
 
 void run() {
-  run([](const dorvel::context::AppContext&) { return make_window_system(); });
+  run([](const dorvel::context::AppContext&) { return dorvel::platform::make_window_system(); });
 }
 
-void run(WindowSystemFactory make_windows) {
+void run(dorvel::platform::WindowSystemFactory make_windows) {
   RunOptions options;
   options.assets = &dorvel::context::embedded_assets();
   options.build_context = run_inner;

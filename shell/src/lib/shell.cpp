@@ -12,7 +12,7 @@
 namespace dorvel_lib {
 
 Shell::Shell(const dorvel::context::AppContext& context, Runtime& startup,
-             std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, WindowSystem& windows,
+             std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, dorvel::platform::WindowSystem& windows,
              dorvel::platform::Paths paths)
     : context_(context),
       windows_(windows),

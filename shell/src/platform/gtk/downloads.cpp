@@ -4,7 +4,7 @@
 #include <memory>
 #include <system_error>
 
-#include "core/download_name.hpp"
+#include "platform/download_name.hpp"
 #include "platform/gtk/download_dir.hpp"
 
 namespace dorvel::platform::gtk {
@@ -15,7 +15,7 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
   const auto dir = user_download_dir();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const auto target = core::unique_download_path(dir, suggested ? suggested : "");
+  const auto target = unique_download_path(dir, suggested ? suggested : "");
   std::unique_ptr<char, decltype(&g_free)> uri(g_filename_to_uri(target.c_str(), nullptr, nullptr), g_free);
   if (!uri) {
     webkit_download_cancel(download);

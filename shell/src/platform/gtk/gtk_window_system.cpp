@@ -126,14 +126,14 @@ void GtkWindowSystem::quit(int code) {
 
 }  // namespace dorvel::platform::gtk
 
-namespace dorvel_lib {
+namespace dorvel::platform {
 
 std::unique_ptr<WindowSystem> make_window_system() {
-  return std::make_unique<dorvel::platform::gtk::GtkWindowSystem>();
+  return std::make_unique<gtk::GtkWindowSystem>();
 }
 
-std::unique_ptr<WindowSystem> make_automation_window_system(const dorvel::context::AppContext& context) {
-  return std::make_unique<dorvel::platform::gtk::GtkWindowSystem>(context.package);
+std::unique_ptr<WindowSystem> make_automation_window_system(const context::AppContext& context) {
+  return std::make_unique<gtk::GtkWindowSystem>(context.package);
 }
 
-}  // namespace dorvel_lib
+}  // namespace dorvel::platform

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "lib/window_system.hpp"
 #include "platform/gtk/automation.hpp"
 #include "platform/gtk/gio_launcher.hpp"
 #include "platform/gtk/gtk_main_thread.hpp"
@@ -15,10 +14,11 @@
 #include "platform/gtk/socket_transport.hpp"
 #include "platform/gtk/user_scripts.hpp"
 #include "platform/gtk/web_view_channel_sink.hpp"
+#include "platform/window_system.hpp"
 
 namespace dorvel::platform::gtk {
 
-class GtkWindowSystem final : public dorvel_lib::WindowSystem {
+class GtkWindowSystem final : public WindowSystem {
  public:
   // Throws when there is no display to open. Given the package, a WebDriver client may drive
   // the window `main`.

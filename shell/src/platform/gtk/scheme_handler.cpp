@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "bridge/ipc_gate.hpp"
 #include "context/config.hpp"
-#include "lib/ipc_gate.hpp"
 #include "text/ascii.hpp"
 
 namespace dorvel::platform::gtk {
@@ -113,7 +113,7 @@ void SchemeHandler::handle_ipc(WebKitURISchemeRequest* request, std::string_view
   auto headers = request_headers(request);
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
-  auto refused = dorvel_lib::refuse_ipc(
+  auto refused = bridge::refuse_ipc(
       {header(headers, std::string(bridge::kMarkerHeader)), header(headers, "origin"), page ? page : ""},
       token_, context::kAppOrigin);
   if (refused) {

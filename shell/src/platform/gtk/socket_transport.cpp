@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "bridge/ipc_gate.hpp"
 #include "bridge/socket_frames.hpp"
 #include "context/config.hpp"
-#include "lib/ipc_gate.hpp"
 #include "platform/gtk/abstract_socket.hpp"
 #include "platform/gtk/random_hex.hpp"
 #include "text/ascii.hpp"
@@ -205,8 +205,8 @@ void SocketTransport::answer_call(const std::shared_ptr<Connection>& connection,
     reply(bridge::IpcResponse::error(kNotACall));
     return;
   }
-  auto refused = dorvel_lib::refuse_ipc({std::string_view(call->token), std::nullopt, page->uri}, token_,
-                                        context::kAppOrigin);
+  auto refused = bridge::refuse_ipc({std::string_view(call->token), std::nullopt, page->uri}, token_,
+                                    context::kAppOrigin);
   if (refused) {
     reply(bridge::IpcResponse::error(*refused));
     return;

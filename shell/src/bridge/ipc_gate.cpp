@@ -1,8 +1,8 @@
-#include "lib/ipc_gate.hpp"
+#include "bridge/ipc_gate.hpp"
 
 #include <sodium.h>
 
-namespace dorvel_lib {
+namespace dorvel::bridge {
 
 namespace {
 
@@ -29,4 +29,4 @@ std::optional<std::string> refuse_ipc(const IpcOrigin& request, std::string_view
   return std::nullopt;
 }
 
-}  // namespace dorvel_lib
+}  // namespace dorvel::bridge

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace dorvel::core {
+namespace dorvel::platform {
 
 // The suggested name made safe as one file name in a folder: separators become "_", control
 // characters go, leading dots and spaces go; nothing left gives "download".
@@ -13,4 +13,4 @@ std::string safe_download_name(std::string_view suggested);
 // `dir` / the safe name, or the first of "name (1).ext", "name (2).ext" … that does not exist.
 std::filesystem::path unique_download_path(const std::filesystem::path& dir, std::string_view suggested);
 
-}  // namespace dorvel::core
+}  // namespace dorvel::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace dorvel_lib {
+namespace dorvel::bridge {
 
 struct IpcOrigin {
   std::optional<std::string_view> marker;  // the marker header, absent when missing
@@ -17,4 +17,4 @@ struct IpcOrigin {
 std::optional<std::string> refuse_ipc(const IpcOrigin& request, std::string_view token,
                                       std::string_view app_origin);
 
-}  // namespace dorvel_lib
+}  // namespace dorvel::bridge

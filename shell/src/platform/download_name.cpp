@@ -1,6 +1,6 @@
-#include "core/download_name.hpp"
+#include "platform/download_name.hpp"
 
-namespace dorvel::core {
+namespace dorvel::platform {
 
 std::string safe_download_name(std::string_view suggested) {
   std::string name;
@@ -28,4 +28,4 @@ std::filesystem::path unique_download_path(const std::filesystem::path& dir, std
   return candidate;
 }
 
-}  // namespace dorvel::core
+}  // namespace dorvel::platform
