@@ -11,7 +11,7 @@ import { figuresOf, listeningSocketName, processesOf } from './processes';
 import { startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
 
-const attacker = join(import.meta.dirname, 'socket_attacker.mjs');
+const attacker = join(import.meta.dirname, 'socket_attacker.py');
 const nobody = ['--reuid=65534', '--regid=65534', '--clear-groups'];
 
 // Over the web process's link, as the page's own calls go.
@@ -43,7 +43,7 @@ interface AttackReport {
 
 // Runs the attacker as uid 65534 and measures the shell while it holds its connections.
 async function attack(idle: number, flooding: number, mib: number) {
-  const child = spawn('setpriv', [...nobody, process.execPath, attacker, socketName, String(idle), String(flooding), String(mib)], {
+  const child = spawn('setpriv', [...nobody, '/usr/bin/python3', attacker, socketName, String(idle), String(flooding), String(mib)], {
     stdio: ['pipe', 'pipe', 'inherit'],
   });
   const ended = once(child, 'exit');
