@@ -23,6 +23,8 @@ class Router {
          std::shared_ptr<ChannelHub> channels);
 
   void dispatch(IpcRequest request, const Caller& caller, Reply reply);
+  // Where the transports serve their connections.
+  asio::io_context& runtime() { return shell_runtime_; }
 
  private:
   void run(plugins::Plugin& handler, const InvocationPtr& call);

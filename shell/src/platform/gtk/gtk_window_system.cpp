@@ -9,6 +9,7 @@
 #include "platform/gtk/random_hex.hpp"
 #include "platform/gtk/downloads.hpp"
 #include "platform/gtk/script_dialogs.hpp"
+#include "platform/gtk/web_process_recovery.hpp"
 
 namespace dorvel::platform::gtk {
 
@@ -61,7 +62,7 @@ std::filesystem::path GtkWindowSystem::download_dir() { return user_download_dir
 void GtkWindowSystem::create_window(const context::WindowConfig& config,
                                     const context::AppContext& app, bridge::Router& router) {
   scheme_->set_targets(*app.assets, router);
-  sockets_->set_router(router);
+  sockets_->serve(router);
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   add_token_script(manager, token_);
   scripts_.attach(manager);
@@ -94,6 +95,7 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   ++open_windows_;
 
   const std::string uri = std::string(context::kAppOrigin) + "/" + config.url;
+  reload_when_web_process_ends(view, uri);
   webkit_web_view_load_uri(view, uri.c_str());
   if (config.visible) gtk_widget_show_all(window);
 }

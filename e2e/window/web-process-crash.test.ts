@@ -1,0 +1,90 @@
+// The window's web process killed from outside: the shell loads the application page again, which
+// opens on Home, its calls answer again, and the shell says why in its log. The driver's session
+// ends with the web process, so the window is seen and worked from the X server after that: the
+// screenshots of Home and of the patient list (its rows come from a SQL call) taken before the
+// kill must come back.
+import { execFile } from 'node:child_process';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import { processesOf } from './processes';
+import { nativeWindowGeometry, outputDir, startWindow, type WindowRun } from './window';
+import { waitFor } from './wait';
+
+const run = promisify(execFile);
+const patientsCardPath = "//*[normalize-space(text()) = 'Pacientët']";
+const emptyListPath = `//*[contains(concat(' ', normalize-space(@class), ' '), ' fui-Card ')]//button`;
+// Pixels that may differ between two screenshots of the same screen (the caret, antialiasing).
+const sameScreen = 1500;
+
+let app: WindowRun;
+
+beforeAll(async () => {
+  app = await startWindow('web-process-crash');
+});
+
+afterAll(async () => {
+  await app?.driver.stop();
+});
+
+async function xShot(name: string): Promise<string> {
+  const file = join(outputDir, `${name}.png`);
+  await run('import', ['-window', 'root', file]);
+  return file;
+}
+
+// How many pixels of two screenshots differ beyond a little fuzz.
+async function differingPixels(a: string, b: string): Promise<number> {
+  const { stderr } = await run('compare', ['-metric', 'AE', '-fuzz', '5%', a, b, 'null:']).catch(
+    (failure: { stderr: string }) => failure,
+  );
+  return Number.parseFloat(stderr);
+}
+
+// Clicks at a point of the window as a user's pointer would, then takes the pointer off it.
+async function clickAt(x: number, y: number): Promise<void> {
+  await run('xdotool', ['mousemove', String(x), String(y), 'click', '1', 'mousemove', '1279', '1023']);
+}
+
+function screenComesBack(name: string, reference: string): Promise<number> {
+  return waitFor(
+    `the screen of ${name}`,
+    async () => {
+      const seen = await differingPixels(await xShot(name), reference);
+      return seen <= sameScreen && seen + 1;
+    },
+    30000,
+  );
+}
+
+it('comes back on Home, answering calls, after its web process is killed', async () => {
+  const [, left, top] = /\+(\d+)\+(\d+)$/.exec(await nativeWindowGeometry('Dorvel'))!.map(Number);
+  const [card] = await waitFor('the patients card', async () => {
+    const found = await app.session.findElements(patientsCardPath);
+    return found.length === 1 && found;
+  });
+  const rect = await app.session.elementRect(card);
+  const cardCentre = [left + Math.round(rect.x + rect.width / 2), top + Math.round(rect.y + rect.height / 2)] as const;
+
+  await run('xdotool', ['mousemove', '1279', '1023']);
+  const home = await xShot('web-process-crash-home');
+  await clickAt(...cardCentre);
+  await waitFor('the empty patient list', async () => (await app.session.findElements(emptyListPath)).length > 0);
+  const patients = await xShot('web-process-crash-patients');
+  expect(await differingPixels(home, patients)).toBeGreaterThan(10 * sameScreen);
+
+  const webProcesses = await processesOf(app.driver.home, 'WebKitWebProcess');
+  expect(webProcesses.length).toBeGreaterThan(0);
+  for (const pid of webProcesses) process.kill(pid, 'SIGKILL');
+
+  await screenComesBack('web-process-crash-home-again', home);
+  await clickAt(...cardCentre);
+  await screenComesBack('web-process-crash-patients-again', patients);
+  const replaced = await processesOf(app.driver.home, 'WebKitWebProcess');
+  expect(replaced.some((pid) => !webProcesses.includes(pid))).toBe(true);
+
+  await app.driver.stop();
+  const log = await readFile(join(outputDir, 'web-process-crash.app.log'), 'utf8');
+  expect(log).toContain('the web process of the window ended (it crashed)');
+});
