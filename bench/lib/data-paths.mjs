@@ -59,6 +59,7 @@ export async function measureDataPaths(tools, recorder, sizes, env) {
     const search = await inWindow(tools, recorder, folders, env, 'search', patientSearch,
       { search: sizes.search, rounds: sizes.queryRounds });
     const after = await tool(tools.data, queryArgs);
+    /** @type {Record<string, number>} */
     const query = { ...after, query_median_ms: (before.query_median_ms + after.query_median_ms) / 2 };
     if (query.match_count !== search.count)
       throw new Error(`the page counted ${search.count} matches, SQLite ${query.match_count}`);

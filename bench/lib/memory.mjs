@@ -33,7 +33,7 @@ function tree(root) {
 
 function pssKib(pid) {
   const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-  return Number(/^Pss:\s+(\d+) kB$/m.exec(rollup)[1]);
+  return Number(/^Pss:\s+(\d+) kB$/m.exec(rollup)?.[1]);
 }
 
 // { totalMib, processes: [{ pid, name, pssMib }] }

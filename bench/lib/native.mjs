@@ -4,8 +4,10 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 
+/** @returns {Promise<Record<string, number>>} */
 export async function tool(exe, args) {
   const { stdout } = await run(exe, args, { timeout: 600000, maxBuffer: 1 << 20 });
+  /** @type {Record<string, number>} */
   const values = {};
   for (const line of stdout.split('\n')) {
     const [name, value] = line.trim().split(/\s+/);

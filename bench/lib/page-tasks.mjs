@@ -154,7 +154,7 @@ export async function screenTimes(d, { rounds, timeoutMs }) {
     const at = await frames(drawn, timeoutMs);
     return at === null ? null : at - start;
   };
-  const pageStep = () => [...document.querySelectorAll('button[aria-label^="Faqja 2 "]')].find((b) => !b.disabled);
+  const pageStep = () => [...document.querySelectorAll('button[aria-label^="Faqja 2 "]')].find((b) => !(/** @type {HTMLButtonElement} */ (b)).disabled);
   const weekLabel = () => [...document.querySelectorAll('*')].find((e) => e.children.length === 0 &&
     /^\w{3} \d+ – \w{3} \d+, \d{4}$/.test(e.textContent.trim()));
   const weekStep = () => {
@@ -170,7 +170,7 @@ export async function screenTimes(d, { rounds, timeoutMs }) {
     }],
     schedule: ['week step', weekStep, () => {
       const before = weekLabel()?.textContent;
-      return () => !busy() && weekLabel() !== undefined && weekLabel().textContent !== before;
+      return () => !busy() && weekLabel() !== undefined && weekLabel()?.textContent !== before;
     }],
     patients: ['opened patient', patientView, () => {
       const before = screenText();
@@ -183,7 +183,7 @@ export async function screenTimes(d, { rounds, timeoutMs }) {
   await frames(() => onHome() && !busy(), timeoutMs);
   for (let round = 0; round < rounds; round++) {
     for (const [id, title] of cards) {
-      const card = [...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes(title));
+      const card = /** @type {HTMLElement} */ ([...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes(title)));
       record(`${id} card`, await timed(() => card.click(), () => !onHome() && homeButton() && !busy() && screenText() !== ''));
       const step = steps[id];
       if (step) {

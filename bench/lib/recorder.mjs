@@ -16,7 +16,7 @@ export async function startRecorder() {
       response.writeHead(200).end();
     });
   });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  await new Promise((done) => server.listen(0, '127.0.0.1', () => done(undefined)));
 
   // Resolves with the first recorded event since `from` (an index) that `match` accepts.
   const waitFor = (match, from, timeoutMs) =>
@@ -40,7 +40,7 @@ export async function startRecorder() {
     });
 
   return {
-    url: `http://127.0.0.1:${server.address().port}`,
+    url: `http://127.0.0.1:${/** @type {import('node:net').AddressInfo} */ (server.address()).port}`,
     mark: () => events.length,
     waitFor,
     close: () => new Promise((done) => server.close(done)),

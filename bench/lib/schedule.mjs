@@ -11,7 +11,7 @@ import { makeFolders } from './window.mjs';
 // the upcoming page and its count) have answered and two frames have been drawn after them; then
 // books `visits` visits into distinct slots of the current week and does the same again.
 export async function scheduleOpening(d, { visits, rounds }) {
-  const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
+  const frame = () => new Promise((done) => requestAnimationFrame(() => done(undefined)));
   const until = async (check) => {
     while (!check()) await new Promise((done) => setTimeout(done, 1));
   };

@@ -13,7 +13,7 @@ namespace dorvel::testing {
 struct TarEntry {
   enum Kind { file, folder, symlink, hardlink } kind = file;
   std::string path;
-  std::string content;  // a file's bytes, or a link's target
+  std::string content{};  // a file's bytes, or a link's target
 };
 
 inline std::string tar_gz(const std::vector<TarEntry>& entries) {

@@ -10,7 +10,7 @@
 namespace dorvel::plugins {
 
 struct UpdaterOptions {
-  std::vector<std::string> endpoints;           // used instead of the section's when not empty
+  std::vector<std::string> endpoints{};         // used instead of the section's when not empty
   std::string ca_file;                          // trusted instead of the system's store when set
   std::filesystem::path install_dir;            // empty: the folder of the running executable
   std::shared_ptr<updater::FolderMover> mover;  // null: plain renames
