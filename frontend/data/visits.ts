@@ -1,3 +1,4 @@
+import { DEFAULT_DURATION_MINUTES } from '../shared/visitDuration';
 import { localMinuteNow } from './clock';
 import { openedDeviceId, query, run } from './database';
 import type { Visit, VisitInput } from './types';
@@ -6,8 +7,6 @@ import { idOrNull, numberOrNull, textOrNull } from './values';
 const VISIT_FIELDS = `id, patient_name AS patientName, phone, scheduled_at AS scheduledAt,
   duration_minutes AS durationMinutes, status, created_at AS createdAt, patient_id AS patientId,
   bp, heart_rate AS heartRate, temperature, spo2, weight`;
-
-const DEFAULT_DURATION_MINUTES = 15;
 
 // `scheduled_at` is local text, so "later than now" compares text with the
 // local clock written the same way.

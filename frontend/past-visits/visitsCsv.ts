@@ -1,4 +1,5 @@
 import type { EncounterListItem, PrescriptionItem } from '../data';
+import { twoDigits } from '../shared/dateDigits';
 import { readStoredDate, readStoredDateTime } from '../shared/storedDate';
 import { prescriptionListOf } from './prescriptionList';
 
@@ -59,8 +60,7 @@ function csvFields(encounter: EncounterListItem): Array<string | null> {
 function csvDateTime(createdAt: string | null): string {
   const stored = readStoredDateTime(createdAt);
   if (!stored) return '';
-  const two = (n: number) => String(n).padStart(2, '0');
-  return `${two(stored.day)}/${two(stored.month)}/${String(stored.year).padStart(4, '0')} ${two(stored.hour)}:${two(stored.minute)}`;
+  return `${twoDigits(stored.day)}/${twoDigits(stored.month)}/${String(stored.year).padStart(4, '0')} ${twoDigits(stored.hour)}:${twoDigits(stored.minute)}`;
 }
 
 function prescriptionText(item: PrescriptionItem): string {

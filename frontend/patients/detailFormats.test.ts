@@ -48,9 +48,11 @@ describe('splitVisits', () => {
       visit(6, '2025-04-01T09:00', 'completed'),
       visit(7, null),
       visit(8, null, 'completed'),
+      visit(9, '2025-05-07T25:00'),
+      visit(10, '2025-05-07 18:30'),
     ];
     const { upcoming, past } = splitVisits(visits, now);
-    expect(upcoming.map((v) => v.id)).toEqual([1, 3]);
+    expect(upcoming.map((v) => v.id)).toEqual([1, 3, 10]);
     expect(past.map((v) => v.id)).toEqual([2, 4, 5, 6, 8]);
   });
 });

@@ -1,5 +1,7 @@
 import type { Visit } from '../data';
-import { readStoredDate } from '../shared/storedDate';
+import { twoDigits } from '../shared/dateDigits';
+import { localMomentOf, readStoredDateTime } from '../shared/storedDate';
+import { DEFAULT_DURATION_MINUTES } from '../shared/visitDuration';
 
 const monthAbbreviations = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 
@@ -11,9 +13,6 @@ export function formatShortDate(text: string | null | undefined): string {
   return `${month} ${Number(match[3])}, ${match[1]}`;
 }
 
-const DEFAULT_DURATION_MINUTES = 15;
-const two = (n: number) => String(n).padStart(2, '0');
-
 // "10:30 – 11:30"; the end is not wrapped at midnight (23:30 + 60 gives 24:30).
 export function formatVisitTimeRange(visit: Pick<Visit, 'scheduledAt' | 'durationMinutes'>): string {
   const text = visit.scheduledAt ?? '';
@@ -22,21 +21,11 @@ export function formatVisitTimeRange(visit: Pick<Visit, 'scheduledAt' | 'duratio
   const start = text.slice(at + 1, at + 6);
   const [hours, minutes] = start.split(':').map(Number);
   const end = hours * 60 + minutes + (visit.durationMinutes || DEFAULT_DURATION_MINUTES);
-  return `${start} – ${two(Math.floor(end / 60))}:${two(end % 60)}`;
+  return `${start} – ${twoDigits(Math.floor(end / 60))}:${twoDigits(end % 60)}`;
 }
 
 export function patientInitials(firstName: string, lastName: string): string {
   return `${firstName.charAt(0)}${lastName.charAt(0)}`.toUpperCase();
-}
-
-// A scheduled time is local time: its digits are read as such.
-function scheduledMoment(text: string | null): Date | null {
-  const match = text ? /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})/.exec(text) : null;
-  if (!match || !readStoredDate(text)) return null;
-  const [year, month, day, hours, minutes] = match.slice(1).map(Number);
-  const moment = new Date(year, month - 1, day, hours, minutes);
-  moment.setFullYear(year);
-  return moment;
 }
 
 export interface SplitVisits {
@@ -52,9 +41,10 @@ export function splitVisits(visits: Visit[], now: Date): SplitVisits {
       split.past.push(visit);
       continue;
     }
-    const moment = scheduledMoment(visit.scheduledAt);
-    if (moment === null) continue;
-    (moment.getTime() > now.getTime() ? split.upcoming : split.past).push(visit);
+    // A scheduled time is local time: its digits are read as such.
+    const stored = readStoredDateTime(visit.scheduledAt);
+    if (stored === null) continue;
+    (localMomentOf(stored).getTime() > now.getTime() ? split.upcoming : split.past).push(visit);
   }
   return split;
 }

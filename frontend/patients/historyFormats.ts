@@ -1,3 +1,4 @@
+import { toDateKey, twoDigits } from '../shared/dateDigits';
 import { readStoredDate } from '../shared/storedDate';
 import { prescriptionDetails, type PrescriptionLine } from './prescriptionLines';
 
@@ -10,13 +11,12 @@ const monthNames = [
 export function formatDocumentDate(text: string | null | undefined): string {
   const date = readStoredDate(text);
   if (!date) return text ?? '';
-  return `${String(date.day).padStart(2, '0')} ${monthNames[date.month - 1]} ${String(date.year).padStart(4, '0')}`;
+  return `${twoDigits(date.day)} ${monthNames[date.month - 1]} ${String(date.year).padStart(4, '0')}`;
 }
 
 // Today's local calendar date, printed like the stored ones.
 export function printedToday(now: Date): string {
-  const two = (n: number) => String(n).padStart(2, '0');
-  return formatDocumentDate(`${String(now.getFullYear()).padStart(4, '0')}-${two(now.getMonth() + 1)}-${two(now.getDate())}`);
+  return formatDocumentDate(toDateKey(now));
 }
 
 export function historyTitle(encounterCount: number): string {

@@ -1,16 +1,16 @@
 // Dates and times of the week calendar, all in local time. `scheduledAt` texts are local
 // YYYY-MM-DDTHH:MM (a blank may stand for the "T") and are read from their digits, never parsed as dates.
 // Every function returns a new value and changes none of its arguments.
+import { toDateKey, twoDigits } from '../shared/dateDigits';
+import { DEFAULT_DURATION_MINUTES } from '../shared/visitDuration';
 
-export const DEFAULT_DURATION_MINUTES = 15;
+export { DEFAULT_DURATION_MINUTES, toDateKey };
 
 // Fixed English in both languages.
 export const weekdayAbbreviations = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'] as const;
 export const monthAbbreviations = [
   'Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec',
 ] as const;
-
-const two = (n: number) => String(n).padStart(2, '0');
 
 // The same local time of day, `days` calendar days later: across a daylight-saving change a
 // midnight stays a midnight, where adding 24-hour steps would not.
@@ -40,10 +40,6 @@ export function formatWeekRange(monday: Date): string {
   const sunday = addDays(monday, 6);
   const monthDay = (date: Date) => `${monthAbbreviations[date.getMonth()]} ${date.getDate()}`;
   return `${monthDay(monday)} – ${monthDay(sunday)}, ${sunday.getFullYear()}`;
-}
-
-export function toDateKey(date: Date): string {
-  return `${String(date.getFullYear()).padStart(4, '0')}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
 }
 
 function withT(scheduledAt: string): string {
@@ -86,7 +82,7 @@ export function isToday(day: Date): boolean {
 export function addMinutesToTime(time: string, minutes: number): string {
   const [hours = 0, mins = 0] = time.split(':').map((part) => Number(part) || 0);
   const total = hours * 60 + mins + minutes;
-  return `${two(Math.floor(total / 60))}:${two(total % 60)}`;
+  return `${twoDigits(Math.floor(total / 60))}:${twoDigits(total % 60)}`;
 }
 
 export function formatTimeOfDay(scheduledAt: string): string {

@@ -1,3 +1,5 @@
+import { twoDigits } from '../shared/dateDigits';
+
 // The slot grid of a day: 15-minute slots from 07:00 up to 20:00, one row of 28 px each.
 export const firstSlotHour = 7;
 export const slotEndHour = 20;
@@ -15,7 +17,7 @@ export const daySlots: readonly DaySlot[] = Array.from(
   (_, i) => {
     const hour = firstSlotHour + Math.floor((i * slotMinutes) / 60);
     const minute = (i * slotMinutes) % 60;
-    return { hour, minute, label: `${String(hour).padStart(2, '0')}:${String(minute).padStart(2, '0')}` };
+    return { hour, minute, label: `${twoDigits(hour)}:${twoDigits(minute)}` };
   },
 );
 

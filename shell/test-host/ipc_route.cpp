@@ -1,16 +1,12 @@
 #include "ipc_route.hpp"
 
-#include <cctype>
 #include <future>
+
+#include "text/ascii.hpp"
 
 namespace dorvel::test_host {
 
 namespace {
-
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Why the call may not reach the bridge, or empty when it may.
 std::string refusal(const httplib::Request& request, const std::string& origin) {
@@ -41,7 +37,7 @@ void add_ipc_route(httplib::Server& server, bridge::Router& router, std::string 
       return;
     }
     bridge::IpcRequest ipc{*command, request.body, {}};
-    for (const auto& [name, value] : request.headers) ipc.headers.emplace(lower(name), value);
+    for (const auto& [name, value] : request.headers) ipc.headers.emplace(text::to_lower_ascii(name), value);
     auto done = std::make_shared<std::promise<bridge::IpcResponse>>();
     auto reply = done->get_future();
     router.dispatch(std::move(ipc), bridge::Caller{"main", "main", true, true},

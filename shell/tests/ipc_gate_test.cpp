@@ -14,7 +14,9 @@ TEST(IpcGate, AdmitsOnlyTheTokenedAppPage) {
   const Case cases[] = {
       {{"a1b2c3", "dorvel://localhost", "dorvel://localhost/index.html"}, true},
       {{"a1b2c3", std::nullopt, "dorvel://localhost/index.html"}, true},  // same-origin, no Origin
-      {{"a1b2c3", std::nullopt, "dorvel://localhost"}, true},
+      {{"a1b2c3", std::nullopt, "dorvel://localhost/"}, true},
+      {{"a1b2c3", std::nullopt, "dorvel://localhost"}, false},
+      {{"a1b2c3", std::nullopt, "dorvel://localhost?x=/"}, false},
       {{std::nullopt, std::nullopt, "dorvel://localhost/index.html"}, false},
       {{"", std::nullopt, "dorvel://localhost/index.html"}, false},
       {{"a1b2c4", std::nullopt, "dorvel://localhost/index.html"}, false},

@@ -11,6 +11,7 @@ TEST(Wire, ReadsThePercentEncodedCommandOfAnIpcPath) {
       {"/__ipc/plugin%3A__channel%7Cfetch?x=1", "plugin:__channel|fetch"},
       {"/__ipc/plugin%3Asql%7", std::nullopt},
       {"/__ipc/plugin%zzsql", std::nullopt},
+      {"/__ipc/plugin%00sql", std::nullopt},
       {"/__ipc/", std::nullopt},
       {"/index.html", std::nullopt},
   };

@@ -2,18 +2,14 @@
 
 #include <sodium.h>
 
+#include "bridge/page_origin.hpp"
+
 namespace dorvel::bridge {
 
 namespace {
 
 bool same_secret(std::string_view a, std::string_view b) {
   return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
-bool on_origin(std::string_view uri, std::string_view origin) {
-  return uri.starts_with(origin) &&
-         (uri.size() == origin.size() || uri[origin.size()] == '/' || uri[origin.size()] == '?' ||
-          uri[origin.size()] == '#');
 }
 
 }  // namespace

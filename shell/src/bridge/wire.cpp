@@ -9,7 +9,7 @@ std::optional<std::string> command_from_path(std::string_view path) {
   path.remove_prefix(kIpcPathPrefix.size());
   if (auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
   auto command = text::percent_decode(path);
-  if (!command || command->empty()) return std::nullopt;
+  if (!command || command->empty() || command->find('\0') != std::string::npos) return std::nullopt;
   return command;
 }
 

@@ -31,8 +31,8 @@ struct IpcResponse {
   }
 };
 
-// The command of a request path "/__ipc/<percent-encoded command>"; nullopt for any other path or
-// a malformed escape.
+// The command of a request path "/__ipc/<percent-encoded command>"; nullopt for any other path, a
+// malformed escape, an empty name or one holding a NUL byte.
 std::optional<std::string> command_from_path(std::string_view path);
 
 // Called exactly once per call, from any thread.

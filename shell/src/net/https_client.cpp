@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "text/ascii.hpp"
+
 namespace dorvel::net {
 
 namespace {
@@ -47,11 +49,6 @@ std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user
     return 0;  // curl ends the transfer with a write error
   }
   return bytes;
-}
-
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
 }
 
 std::optional<std::string> url_part(CURLU* url, CURLUPart part) {
@@ -148,9 +145,9 @@ bool url_allowed(std::string_view text, bool allow_loopback_http) {
   auto scheme = url_part(url.get(), CURLUPART_SCHEME);
   auto host = url_part(url.get(), CURLUPART_HOST);
   if (!scheme || !host || host->empty()) return false;
-  if (lower(*scheme) == "https") return true;
-  if (!allow_loopback_http || lower(*scheme) != "http") return false;
-  const std::string name = lower(*host);
+  if (text::to_lower_ascii(*scheme) == "https") return true;
+  if (!allow_loopback_http || text::to_lower_ascii(*scheme) != "http") return false;
+  const std::string name = text::to_lower_ascii(*host);
   return name == "127.0.0.1" || name == "[::1]" || name == "localhost";
 }
 

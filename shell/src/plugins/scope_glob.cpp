@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "text/ascii.hpp"
+
 namespace dorvel::plugins {
 
 namespace {
@@ -34,18 +36,13 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The text with its leading "scheme:" lower-cased, when it starts with one.
 std::string lower_scheme(std::string_view text) {
-  std::string out(text);
-  if (out.empty() || !is_alpha(out[0])) return out;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    char c = out[i];
-    if (c == ':') {
-      for (std::size_t k = 0; k < i; ++k)
-        if (out[k] >= 'A' && out[k] <= 'Z') out[k] = static_cast<char>(out[k] - 'A' + 'a');
-      return out;
-    }
-    if (!(is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.')) return out;
+  if (text.empty() || !is_alpha(text[0])) return std::string(text);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == ':') return text::to_lower_ascii(std::string(text.substr(0, i))) + std::string(text.substr(i));
+    if (!(is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.')) break;
   }
-  return out;
+  return std::string(text);
 }
 
 std::vector<std::string_view> components(std::string_view path) {

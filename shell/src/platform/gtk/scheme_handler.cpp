@@ -2,8 +2,6 @@
 
 #include <libsoup/soup.h>
 
-#include <memory>
-
 #include "bridge/ipc_gate.hpp"
 #include "context/config.hpp"
 #include "text/ascii.hpp"
@@ -93,7 +91,7 @@ void SchemeHandler::handle(WebKitURISchemeRequest* request) {
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
   const std::string path = webkit_uri_scheme_request_get_path(request) ? webkit_uri_scheme_request_get_path(request) : "";
   if (path.starts_with(bridge::kIpcPathPrefix)) {
-    handle_ipc(request, std::string_view(path).substr(bridge::kIpcPathPrefix.size()));
+    handle_ipc(request, path);
     return;
   }
   if (!assets_) {
@@ -104,7 +102,7 @@ void SchemeHandler::handle(WebKitURISchemeRequest* request) {
   finish(request, {served.status, served.content_type, std::move(served.body), served.allow_origin});
 }
 
-void SchemeHandler::handle_ipc(WebKitURISchemeRequest* request, std::string_view encoded_command) {
+void SchemeHandler::handle_ipc(WebKitURISchemeRequest* request, std::string_view path) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (!router_ || !method || std::string_view(method) != "POST") {
     finish(request, refusal("command requests must be POST"));
@@ -120,13 +118,12 @@ void SchemeHandler::handle_ipc(WebKitURISchemeRequest* request, std::string_view
     finish(request, refusal(*refused));
     return;
   }
-  std::unique_ptr<char, decltype(&g_free)> command(
-      g_uri_unescape_string(std::string(encoded_command).c_str(), nullptr), g_free);
+  auto command = bridge::command_from_path(path);
   if (!command) {
     finish(request, refusal("command name is not valid percent-encoding"));
     return;
   }
-  bridge::IpcRequest call{command.get(), request_body(request), std::move(headers)};
+  bridge::IpcRequest call{std::move(*command), request_body(request), std::move(headers)};
   const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(view), "dorvel-label"));
   bridge::Caller caller{label ? label : "main", label ? label : "main", true, true};
   MainThread& main = main_;

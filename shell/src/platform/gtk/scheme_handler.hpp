@@ -24,7 +24,7 @@ class SchemeHandler {
  private:
   static void on_request(WebKitURISchemeRequest* request, gpointer self);
   void handle(WebKitURISchemeRequest* request);
-  void handle_ipc(WebKitURISchemeRequest* request, std::string_view encoded_command);
+  void handle_ipc(WebKitURISchemeRequest* request, std::string_view path);
 
   std::string token_;
   MainThread& main_;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bridge/page_origin.hpp"
 #include "bridge/socket_frames.hpp"
 #include "platform/gtk/abstract_socket.hpp"
 
@@ -173,7 +174,7 @@ void forget_sender(gpointer data) {
 
 bool on_application_origin(WebKitFrame* frame) {
   const char* uri = webkit_frame_get_uri(frame);
-  return uri && std::string_view(uri).starts_with(shell_link.origin + "/");
+  return uri && dorvel::bridge::on_origin(uri, shell_link.origin);
 }
 
 void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
