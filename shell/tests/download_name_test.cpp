@@ -23,6 +23,23 @@ TEST(DownloadName, CleansTheSuggestedName) {
   for (auto [in, out] : cases) EXPECT_EQ(safe_download_name(in), out) << in;
 }
 
+std::string repeated(std::string_view part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+TEST(DownloadName, ALongNameIsCutToOneFileNameAtACharacterBoundary) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(300, 'a') + ".pdf", std::string(251, 'a') + ".pdf"},
+      {"visit-" + repeated("Ë", 130) + "-2026-01-02.pdf", "visit-" + repeated("Ë", 122) + ".pdf"},
+      {repeated("Ë", 127) + "x.pdf", repeated("Ë", 125) + ".pdf"},
+      {"a." + std::string(300, 'b'), "a." + std::string(253, 'b')},
+      {std::string(255, 'a'), std::string(255, 'a')},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(safe_download_name(in), out) << in.size();
+}
+
 TEST(DownloadName, NeverOverwritesAnExistingFile) {
   const fs::path dir = fs::temp_directory_path() / ("dorvel-dl-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -36,5 +53,8 @@ TEST(DownloadName, NeverOverwritesAnExistingFile) {
   EXPECT_EQ(unique_download_path(dir, "notes"), dir / "notes (1)");
   fs::create_directories(dir / "folder.x");
   EXPECT_EQ(unique_download_path(dir, "folder.x"), dir / "folder (1).x");
+  const std::string longest = std::string(251, 'a') + ".pdf";
+  std::ofstream(dir / longest) << 1;
+  EXPECT_EQ(unique_download_path(dir, longest), dir / (std::string(247, 'a') + " (1).pdf"));
   fs::remove_all(dir);
 }

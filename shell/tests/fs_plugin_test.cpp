@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +98,33 @@ TEST_F(FsWrite, CreatesFilesReadableByTheOwnerOnly) {
   umask(previous);
   ASSERT_EQ(answer.status, 200) << answer.body;
   EXPECT_EQ(stdfs::status(temp() / "notes.html").permissions(), stdfs::perms::owner_read | stdfs::perms::owner_write);
+}
+
+// The temporary folder may be shared, and another account may plant the page's file there first.
+TEST_F(FsWrite, LeavesAFileOfAnotherAccountAsItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "handing a file to another account needs root";
+  auto planted = temp() / "visit-Ana-2026-12-16.html";
+  std::ofstream(planted) << "planted";
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  stdfs::permissions(planted, stdfs::perms::all);
+  auto answer = write_to(planted, "the patient's page");
+  EXPECT_EQ(answer.status, 400);
+  EXPECT_EQ(answer.body, "failed to open file at path: " + planted.string() +
+                             " with error: the file belongs to another user");
+  EXPECT_EQ(read(planted), "planted");
+}
+
+TEST_F(FsWrite, RefusesAPlantedFifoWithoutWaitingForAReader) {
+  auto fifo = temp() / "visit.html";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const std::string failed = "failed to open file at path: " + fifo.string() + " with error: ";
+  EXPECT_EQ(write_to(fifo, "page").body, failed + "No such device or address");
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(write_to(fifo, "page").body, failed + "not a regular file");
+  char byte;
+  EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing written, and no writer left open
+  ::close(reader);
 }
 
 TEST_F(FsWrite, RefusesWhatLiesOutsideTheTemporaryDirectory) {

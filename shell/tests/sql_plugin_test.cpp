@@ -304,3 +304,102 @@ TEST_F(SqlPluginTest, CloseAndExitCloseThePools) {
 }
 
 }  // namespace
+
+namespace {
+
+// What another process reading the file sees: only what was committed.
+int rows_on_disk(const fs::path& file, const char* table) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  const std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return count;
+}
+
+}  // namespace
+
+TEST_F(SqlPluginTest, AStatementTextHoldingANulFailsAtOnce) {
+  ok("load", {{"db", kDb}});
+  for (std::string query : {std::string("select 1 as a\0", 14), std::string("\0", 1),
+                            std::string("select 1;\0select 2", 18)}) {
+    for (const char* command : {"select", "execute"}) {
+      auto pending = start(command, {{"db", kDb}, {"query", query}, {"values", json::array()}});
+      ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready) << command;
+      auto answer = pending.get();
+      EXPECT_EQ(answer.status, 400);
+      EXPECT_EQ(answer.body, "the statement text holds a NUL character") << command;
+    }
+  }
+  EXPECT_EQ(select("SELECT 1 AS a"), json::parse(R"([{"a":1}])"));
+}
+
+TEST_F(SqlPluginTest, NativeCodeAndOutsideFilesAreOutOfReach) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE t (x)");
+  const std::string outside = (root_ / "outside.db").string();
+  struct Case {
+    std::string query;
+    json values;
+    std::string refused;  // the failure's end
+  };
+  const std::string tokenizer = "(code: 1) not authorized to use function: ";
+  const std::string attach = "(code: 23) not authorized: attaching a database or vacuuming into a file is refused";
+  const std::string vacuum = "(code: 23) authorization denied: attaching a database or vacuuming into a file is refused";
+  const std::vector<Case> cases = {
+      {"SELECT fts3_tokenizer('simple') AS p", json::array(), tokenizer + "fts3_tokenizer"},
+      {"SELECT fts3_tokenizer($1) AS p", {"simple"}, tokenizer + "fts3_tokenizer"},
+      {"SELECT fts3_tokenizer('evil', $1) AS p", {"12345678"}, tokenizer + "fts3_tokenizer"},
+      {"SELECT FTS3_TOKENIZER('simple') AS p", json::array(), tokenizer + "FTS3_TOKENIZER"},
+      {"ATTACH DATABASE '" + outside + "' AS x", json::array(), attach},
+      {"ATTACH DATABASE $1 AS x", {outside}, attach},
+      {"VACUUM INTO '" + outside + "'", json::array(), vacuum},
+      {"VACUUM INTO $1", {outside}, vacuum},
+      {"PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = sql", json::array(),
+       "(code: 1) table sqlite_master may not be modified"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"select", "execute"}) {
+      auto text = failure(command, {{"db", kDb}, {"query", c.query}, {"values", c.values}});
+      EXPECT_EQ(text, "error returned from database: " + c.refused) << command << " " << c.query;
+    }
+  }
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_EQ(select("PRAGMA trusted_schema"), json::parse(R"([{"trusted_schema":0}])"));
+  // SQLite's own temporary database stays open to it.
+  EXPECT_EQ(execute("VACUUM"), json::array({0, 0}));
+}
+
+TEST_F(SqlPluginTest, NoTransactionOutlivesItsCall) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE t (x)");
+  const std::string left_open =
+      "a transaction was left open at the end of the call and was rolled back: every call is its own transaction";
+  struct Case {
+    const char* command;
+    const char* query;
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {"execute", "BEGIN", left_open},
+      {"execute", "BEGIN IMMEDIATE; INSERT INTO t VALUES (1)", left_open},
+      {"execute", "SAVEPOINT s; INSERT INTO t VALUES (1)", left_open},
+      {"select", "BEGIN; INSERT INTO t VALUES (1) RETURNING x", left_open},
+      {"execute", "BEGIN; INSERT INTO t VALUES (1); INSERT INTO missing VALUES (1)",
+       "error returned from database: (code: 1) no such table: missing"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(failure(c.command, {{"db", kDb}, {"query", c.query}, {"values", json::array()}}), c.failure)
+        << c.query;
+    EXPECT_EQ(rows_on_disk(database(), "t"), 0) << c.query;
+    // The connection went back to the pool out of any transaction: the next write is on disk.
+    execute("INSERT INTO t VALUES (2)");
+    EXPECT_EQ(rows_on_disk(database(), "t"), 1) << c.query;
+    execute("DELETE FROM t");
+  }
+  EXPECT_EQ(execute("BEGIN; INSERT INTO t VALUES (3); INSERT INTO t VALUES (4); COMMIT"), json::array({2, 2}));
+  EXPECT_EQ(rows_on_disk(database(), "t"), 2);
+}

@@ -2,6 +2,42 @@
 
 namespace dorvel::platform {
 
+namespace {
+
+// The longest file name the usual Linux file systems take, in bytes.
+constexpr std::size_t kNameMax = 255;
+
+bool continues_a_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+struct NameParts {
+  std::string stem;
+  std::string ext;  // from the last dot on, or empty
+};
+
+NameParts split(const std::string& name) {
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos) return {name, ""};
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
+// Stem, mark and extension in one name of at most kNameMax bytes: the stem is cut at a character
+// boundary. An extension that leaves no room for the stem is cut as part of it.
+std::string fitted(NameParts parts, const std::string& mark) {
+  if (parts.ext.size() + mark.size() >= kNameMax) {
+    parts.stem += parts.ext;
+    parts.ext.clear();
+  }
+  const std::size_t room = kNameMax - mark.size() - parts.ext.size();
+  if (parts.stem.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && continues_a_character(parts.stem[cut])) --cut;
+    parts.stem.resize(cut);
+  }
+  return parts.stem + mark + parts.ext;
+}
+
+}  // namespace
+
 std::string safe_download_name(std::string_view suggested) {
   std::string name;
   for (unsigned char c : suggested) {
@@ -13,18 +49,15 @@ std::string safe_download_name(std::string_view suggested) {
   auto start = name.find_first_not_of(". ");
   name = start == std::string::npos ? std::string() : name.substr(start);
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name.empty() ? "download" : name;
+  return name.empty() ? "download" : fitted(split(name), "");
 }
 
 std::filesystem::path unique_download_path(const std::filesystem::path& dir, std::string_view suggested) {
-  const std::string name = safe_download_name(suggested);
-  auto dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-  const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-  std::filesystem::path candidate = dir / name;
+  const NameParts parts = split(safe_download_name(suggested));
+  std::filesystem::path candidate = dir / fitted(parts, "");
   std::error_code ec;
   for (int n = 1; std::filesystem::exists(candidate, ec); ++n)
-    candidate = dir / (stem + " (" + std::to_string(n) + ")" + ext);
+    candidate = dir / fitted(parts, " (" + std::to_string(n) + ")");
   return candidate;
 }
 

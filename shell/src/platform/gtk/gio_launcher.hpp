@@ -3,7 +3,8 @@
 
 namespace dorvel::platform::gtk {
 
-// Opens with the default application GIO knows for the URL's scheme or the file's type.
+// Opens with the default application GIO knows for the URL's scheme or the file's type, or with
+// the named one.
 class GioLauncher final : public Launcher {
  public:
   void open(const std::string& target, const std::optional<std::string>& with) override;

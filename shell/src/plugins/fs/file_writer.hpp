@@ -21,7 +21,8 @@ struct WriteFailure {
 };
 
 // Never follows a symbolic link in the last component: `real_path` was checked, a link put there
-// since must not redirect the write. A file it creates is readable by its owner only.
+// since must not redirect the write. Writes only into a new file or a regular file of this user's;
+// a file it creates is readable by its owner only.
 std::optional<WriteFailure> write_whole_file(const std::filesystem::path& real_path, std::string_view bytes,
                                              const WriteOptions& options);
 

@@ -42,13 +42,13 @@ nlohmann::ordered_json column_value(sqlite3_stmt* statement, int column) {
 }
 
 // Binds, runs to the end handing each row over, and leaves the statement reset for its next use.
-template <typename OnRow>
-void step(sqlite3_stmt* statement, const nlohmann::json& values, OnRow on_row) {
+template <typename OnRow, typename Fail>
+void step(sqlite3_stmt* statement, const nlohmann::json& values, OnRow on_row, Fail fail) {
   ResetOnExit reset{statement};
   bind_values(statement, values);
   int rc;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) on_row(statement);
-  if (rc != SQLITE_DONE) throw database_error(sqlite3_db_handle(statement));
+  if (rc != SQLITE_DONE) throw fail();
 }
 
 }  // namespace
@@ -67,6 +67,7 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) 
   sqlite3_extended_result_codes(db, 1);
   std::unique_ptr<Connection> connection(new Connection(db));
   sqlite3_busy_timeout(db, 5000);
+  connection->guard_.install(db);
   connection->run_pragma("PRAGMA foreign_keys = ON");
   return connection;
 }
@@ -80,11 +81,19 @@ void Connection::run_pragma(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw database_error(db_);
 }
 
+SqlError Connection::failure() {
+  auto error = database_error(db_);
+  auto refusal = guard_.take_refusal();
+  return refusal.empty() ? error : SqlError(error.what() + (": " + refusal));
+}
+
 const Connection::Statements& Connection::prepared(const std::string& query) {
   if (auto hit = index_.find(query); hit != index_.end()) {
     cache_.splice(cache_.begin(), cache_, hit->second);
     return hit->second->second;
   }
+  // SQLite ends the text at a NUL, so the rest would never be read.
+  if (query.find('\0') != std::string::npos) throw SqlError("the statement text holds a NUL character");
   Statements statements;
   const char* rest = query.c_str();
   const char* end = rest + query.size();
@@ -93,11 +102,15 @@ const Connection::Statements& Connection::prepared(const std::string& query) {
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(db_, rest, static_cast<int>(end - rest), SQLITE_PREPARE_PERSISTENT,
                            &statement, &tail) != SQLITE_OK) {
-      auto error = database_error(db_);
+      auto error = failure();
       finalize_all(statements);
       throw error;
     }
     if (statement) statements.push_back(statement);  // null for white space or a comment
+    if (tail <= rest) {
+      finalize_all(statements);
+      throw SqlError("the statement text could not be read to its end");
+    }
     rest = tail;
   }
   if (cache_.size() >= kStatementCacheSize) {
@@ -110,16 +123,39 @@ const Connection::Statements& Connection::prepared(const std::string& query) {
   return cache_.front().second;
 }
 
-ExecuteResult Connection::execute(const std::string& query, const nlohmann::json& values) {
-  ExecuteResult result;
-  for (auto* statement : prepared(query)) {
-    auto before = sqlite3_total_changes64(db_);
-    step(statement, values, [](sqlite3_stmt*) {});
-    // sqlite3_changes keeps the last DML's count across other statements: count only what changed.
-    if (sqlite3_total_changes64(db_) != before) result.rows_affected += sqlite3_changes64(db_);
+template <typename Run>
+auto Connection::own_transaction(Run run) -> decltype(run()) {
+  decltype(run()) result;
+  try {
+    result = run();
+  } catch (...) {
+    roll_back_open_transaction();
+    throw;
   }
-  result.last_insert_id = sqlite3_last_insert_rowid(db_);
+  if (roll_back_open_transaction())
+    throw SqlError("a transaction was left open at the end of the call and was rolled back: every call "
+                   "is its own transaction");
   return result;
+}
+
+bool Connection::roll_back_open_transaction() {
+  if (sqlite3_get_autocommit(db_)) return false;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return true;
+}
+
+ExecuteResult Connection::execute(const std::string& query, const nlohmann::json& values) {
+  return own_transaction([&] {
+    ExecuteResult result;
+    for (auto* statement : prepared(query)) {
+      auto before = sqlite3_total_changes64(db_);
+      step(statement, values, [](sqlite3_stmt*) {}, [this] { return failure(); });
+      // sqlite3_changes keeps the last DML's count across other statements: count only what changed.
+      if (sqlite3_total_changes64(db_) != before) result.rows_affected += sqlite3_changes64(db_);
+    }
+    result.last_insert_id = sqlite3_last_insert_rowid(db_);
+    return result;
+  });
 }
 
 nlohmann::ordered_json Connection::select(const std::string& query, const nlohmann::json& values) {
@@ -131,8 +167,10 @@ nlohmann::ordered_json Connection::select(const std::string& query, const nlohma
       row[sqlite3_column_name(statement, column)] = column_value(statement, column);
     rows.push_back(std::move(row));
   };
-  for (auto* statement : prepared(query)) step(statement, values, collect);
-  return rows;
+  return own_transaction([&] {
+    for (auto* statement : prepared(query)) step(statement, values, collect, [this] { return failure(); });
+    return std::move(rows);
+  });
 }
 
 }  // namespace dorvel::plugins::sql

@@ -12,6 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "plugins/sql/sql_error.hpp"
+#include "plugins/sql/statement_guard.hpp"
+
 namespace dorvel::plugins::sql {
 
 struct ExecuteResult {
@@ -24,13 +27,14 @@ class Connection {
   using Clock = std::chrono::steady_clock;
   static constexpr std::size_t kStatementCacheSize = 100;
 
-  // Foreign keys on, 5 s busy wait. Throws SqlError.
+  // Foreign keys on, 5 s busy wait, the statement guard in place. Throws SqlError.
   static std::unique_ptr<Connection> open(const std::filesystem::path& file);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Runs every statement of `query`, each in autocommit. Throw SqlError.
+  // Run every statement of `query`. A transaction still open at the end is rolled back and the call
+  // fails, so that no write is acknowledged before it is committed. Throw SqlError.
   ExecuteResult execute(const std::string& query, const nlohmann::json& values);
   nlohmann::ordered_json select(const std::string& query, const nlohmann::json& values);
   void run_pragma(const char* sql);
@@ -43,8 +47,14 @@ class Connection {
   explicit Connection(sqlite3* db) : db_(db) {}
   using Statements = std::vector<sqlite3_stmt*>;
   const Statements& prepared(const std::string& query);
+  template <typename Run>
+  auto own_transaction(Run run) -> decltype(run());
+  bool roll_back_open_transaction();
+  // The last error, with the guard's reason when it refused the statement.
+  SqlError failure();
 
   sqlite3* db_;
+  StatementGuard guard_;
   // Least recently used at the back.
   std::list<std::pair<std::string, Statements>> cache_;
   std::unordered_map<std::string, decltype(cache_)::iterator> index_;
