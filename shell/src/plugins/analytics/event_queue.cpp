@@ -27,7 +27,8 @@ std::string iso_timestamp(EventQueue::Clock::time_point time) {
   const std::time_t whole = seconds.count();
   std::tm utc{};
   gmtime_r(&whole, &utc);
-  char text[32];
+  // Room for any int in each field, which is what the compiler checks the format against.
+  char text[80];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
                 utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
                 static_cast<int>(millis.count()));
