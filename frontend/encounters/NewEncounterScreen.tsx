@@ -3,19 +3,9 @@ import { Button, Card, CardHeader, Divider, Field, Input, Text, Textarea, makeSt
 import { PersonAddRegular, PersonRegular, PhoneRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { PageHeader } from '../shared/PageHeader';
-import {
-  getPatientById,
-  getPatientByPhone,
-  initDatabase,
-  recordDrugUsage,
-  saveEncounter,
-  type Patient,
-  type PatientMatch,
-  type PrescriptionItem,
-} from '../data';
+import { initDatabase, recordDrugUsage, saveEncounter, type PrescriptionItem } from '../data';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { PatientLookupField } from '../schedule/PatientLookupField';
-import { filterPhone } from '../shared/filterPhone';
 import { AddPatientDialog } from './AddPatientDialog';
 import {
   emptyVitals,
@@ -29,9 +19,8 @@ import { LinkedPatientCard } from './LinkedPatientCard';
 import { PrescriptionEditor, type PrescriptionEditorHandle } from './PrescriptionEditor';
 import { SoapSectionLabel } from './SoapSectionLabel';
 import { emptySoapNotes, soapSections, type SoapKey, type SoapNotes } from './soapSections';
+import { useLinkedPatient } from './useLinkedPatient';
 import type { VitalKey } from './vitalSigns';
-
-export const PHONE_MATCH_DELAY_MS = 400;
 
 const narrow = '@media (max-width: 768px)';
 
@@ -80,10 +69,6 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
   const styles = useStyles();
   const { t } = useTranslation();
   const [visitId, setVisitId] = useState<number | null>(initialPatient?.visitId ?? null);
-  const [linked, setLinked] = useState<PatientMatch | null>(null);
-  const [record, setRecord] = useState<Patient | null>(null);
-  const [patientName, setPatientName] = useState(initialPatient?.patientName ?? '');
-  const [phone, setPhone] = useState(initialPatient?.phone ?? '');
   const [notes, setNotes] = useState<SoapNotes>(emptySoapNotes);
   const [prescriptions, setPrescriptions] = useState<PrescriptionItem[]>([]);
   const [recommendations, setRecommendations] = useState('');
@@ -92,79 +77,16 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
   const [saving, setSaving] = useState(false);
   const [adding, setAdding] = useState(false);
   const editor = useRef<PrescriptionEditorHandle>(null);
-  // Late answers check what the form holds now, not what it held when they were asked for.
-  const linkedNow = useRef<PatientMatch | null>(null);
-  const phoneNow = useRef(phone);
-  const phoneMatch = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-
-  const link = (match: PatientMatch, full: Patient | null) => {
-    linkedNow.current = match;
-    setLinked(match);
-    setRecord(full);
-  };
-  // Links a patient as a look-up choice does: name and phone from it, then its full record.
-  const linkAndLoad = (match: PatientMatch) => {
-    link(match, null);
-    setPatientName(`${match.firstName} ${match.lastName}`);
-    setPhone(match.phone);
-    phoneNow.current = match.phone;
-    getPatientById(match.id)
-      .then((full) => {
-        if (linkedNow.current?.id === match.id) setRecord(full);
-      })
-      .catch((failure: unknown) => console.error('Failed to load the patient:', failure));
-  };
 
   useEffect(() => {
     initDatabase().catch((failure: unknown) => console.error('Failed to open the database:', failure));
-    const patientId = initialPatient?.patientId;
-    if (patientId !== undefined && patientId !== null) {
-      getPatientById(patientId)
-        .then((full) => {
-          if (full && linkedNow.current === null) link(matchOf(full), full);
-        })
-        .catch((failure: unknown) => console.error('Failed to load the patient:', failure));
-    }
-    return () => clearTimeout(phoneMatch.current);
-    // The prefill is read once, when the form opens.
   }, []);
-
-  const changePhone = (typed: string) => {
-    const text = filterPhone(typed);
-    setPhone(text);
-    phoneNow.current = text;
-    clearTimeout(phoneMatch.current);
-    if (text === '') return;
-    phoneMatch.current = setTimeout(() => {
-      getPatientByPhone(text)
-        .then((match) => {
-          if (match && phoneNow.current === text && linkedNow.current === null) linkAndLoad(match);
-        })
-        .catch((failure: unknown) => console.error('Failed to match the phone:', failure));
-    }, PHONE_MATCH_DELAY_MS);
-  };
-
-  const unlink = () => {
-    linkedNow.current = null;
-    setLinked(null);
-    setRecord(null);
-    setPatientName('');
-    setPhone('');
-    phoneNow.current = '';
-  };
+  const { linked, record, patientName, setPatientName, phone, changePhone, linkAndLoad, linkById, unlink } =
+    useLinkedPatient(initialPatient);
 
   const added = (patientId: number) => {
     setAdding(false);
-    getPatientById(patientId)
-      .then((full) => {
-        if (full) {
-          link(matchOf(full), full);
-          setPatientName(`${full.firstName} ${full.lastName}`);
-          setPhone(full.phone);
-          phoneNow.current = full.phone;
-        }
-      })
-      .catch((failure: unknown) => console.error('Failed to load the patient:', failure));
+    linkById(patientId);
   };
 
   const reset = () => {
@@ -330,9 +252,4 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
       <AddPatientDialog open={adding} onAdded={added} onClose={() => setAdding(false)} />
     </div>
   );
-}
-
-function matchOf(patient: Patient): PatientMatch {
-  const { id, firstName, lastName, phone, personalNumber } = patient;
-  return { id, firstName, lastName, phone, personalNumber };
 }

@@ -1,18 +1,11 @@
-import {
-  useEffect,
-  useId,
-  useImperativeHandle,
-  useLayoutEffect,
-  useRef,
-  useState,
-  type KeyboardEvent,
-  type Ref,
-} from 'react';
-import { Badge, Button, Field, Input, Portal, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
+import { useEffect, useId, useImperativeHandle, useRef, useState, type KeyboardEvent, type Ref } from 'react';
+import { Badge, Button, Field, Input, Text, makeStyles, tokens } from '@fluentui/react-components';
 import { AddRegular, DeleteRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { getDrugs, recordDrugUsage, type PrescriptionItem } from '../data';
 import { completionOf, drugFieldKey, matchingDrugs, pendingLine } from './drugSuggestions';
+import { InlineCompletion } from './InlineCompletion';
+import { SuggestionList } from './SuggestionList';
 
 const useStyles = makeStyles({
   editor: {
@@ -38,37 +31,7 @@ const useStyles = makeStyles({
   entryRow: { display: 'grid', gridTemplateColumns: '2fr 1fr', gap: tokens.spacingHorizontalM },
   drugInput: { height: '32px', width: '100%' },
   completionHost: { position: 'relative' },
-  // Drawn over the field's own text: the typed part invisible, the rest muted.
-  completion: {
-    position: 'absolute',
-    pointerEvents: 'none',
-    whiteSpace: 'pre',
-    overflow: 'hidden',
-    color: tokens.colorNeutralForeground4,
-  },
-  typed: { visibility: 'hidden' },
   addRow: { display: 'flex', justifyContent: 'flex-end' },
-  // Above every dialog and the top bar.
-  list: {
-    position: 'fixed',
-    zIndex: 1000000,
-    maxHeight: '240px',
-    overflowY: 'auto',
-    boxSizing: 'border-box',
-    margin: 0,
-    padding: `${tokens.spacingVerticalXS} 0`,
-    listStyle: 'none',
-    backgroundColor: tokens.colorNeutralBackground1,
-    border: `1px solid ${tokens.colorNeutralStroke1}`,
-    borderRadius: tokens.borderRadiusMedium,
-    boxShadow: tokens.shadow16,
-  },
-  option: {
-    cursor: 'pointer',
-    padding: `${tokens.spacingVerticalXS} ${tokens.spacingHorizontalM}`,
-    ':hover': { backgroundColor: tokens.colorNeutralBackground1Hover },
-  },
-  highlighted: { backgroundColor: tokens.colorNeutralBackground1Selected },
 });
 
 export interface PrescriptionEditorHandle {
@@ -229,102 +192,5 @@ export function PrescriptionEditor({ value, onChange, ref }: PrescriptionEditorP
         <SuggestionList id={listId} anchor={drugInput} matches={matches} highlighted={highlighted} onTake={take} />
       )}
     </div>
-  );
-}
-
-interface InlineCompletionProps {
-  host: React.RefObject<HTMLDivElement | null>;
-  input: React.RefObject<HTMLInputElement | null>;
-  typed: string;
-  completion: string;
-}
-
-// The rest of the completion, placed where the field's own text stands.
-function InlineCompletion({ host: hostRef, input, typed, completion }: InlineCompletionProps) {
-  const styles = useStyles();
-  const [place, setPlace] = useState<React.CSSProperties>({ display: 'none' });
-  useLayoutEffect(() => {
-    const field = input.current;
-    const host = hostRef.current;
-    if (!field || !host) return;
-    const fieldBox = field.getBoundingClientRect();
-    const hostBox = host.getBoundingClientRect();
-    const style = getComputedStyle(field);
-    setPlace({
-      left: fieldBox.left - hostBox.left + parseFloat(style.paddingLeft) - field.scrollLeft,
-      top: fieldBox.top - hostBox.top,
-      width: fieldBox.width - parseFloat(style.paddingLeft),
-      height: fieldBox.height,
-      fontFamily: style.fontFamily,
-      fontSize: style.fontSize,
-      fontWeight: style.fontWeight,
-      letterSpacing: style.letterSpacing,
-      lineHeight: `${fieldBox.height}px`,
-    });
-  }, [hostRef, input, typed, completion]);
-  return (
-    <span className={styles.completion} style={place} aria-hidden="true">
-      <span className={styles.typed}>{typed}</span>
-      {completion.slice(typed.length)}
-    </span>
-  );
-}
-
-interface SuggestionListProps {
-  id: string;
-  anchor: React.RefObject<HTMLInputElement | null>;
-  matches: readonly string[];
-  highlighted: number;
-  onTake: (name: string) => void;
-}
-
-// Kept 2 px under the field and as wide as it while anything scrolls or the window changes size.
-function SuggestionList({ id, anchor, matches, highlighted, onTake }: SuggestionListProps) {
-  const styles = useStyles();
-  const [place, setPlace] = useState<React.CSSProperties>({});
-  const list = useRef<HTMLUListElement>(null);
-
-  useLayoutEffect(() => {
-    const follow = () => {
-      const field = anchor.current?.closest('.fui-Input') ?? anchor.current;
-      if (!field) return;
-      const box = field.getBoundingClientRect();
-      setPlace({ left: box.left, top: box.bottom + 2, width: box.width });
-    };
-    follow();
-    window.addEventListener('scroll', follow, true);
-    window.addEventListener('resize', follow);
-    return () => {
-      window.removeEventListener('scroll', follow, true);
-      window.removeEventListener('resize', follow);
-    };
-  }, [anchor]);
-
-  useEffect(() => {
-    list.current?.children[highlighted]?.scrollIntoView({ block: 'nearest' });
-  }, [highlighted]);
-
-  // The toolkit's portal carries the theme to a layer of its own on the page's body.
-  return (
-    <Portal>
-      <ul id={id} ref={list} role="listbox" className={styles.list} style={place}>
-      {matches.map((name, index) => (
-        <li
-          key={name}
-          id={`${id}-${index}`}
-          role="option"
-          aria-selected={index === highlighted}
-          className={mergeClasses(styles.option, index === highlighted && styles.highlighted)}
-          // Taken at the press, so the field keeps the focus.
-          onMouseDown={(event) => {
-            event.preventDefault();
-            onTake(name);
-          }}
-        >
-          {name}
-        </li>
-      ))}
-      </ul>
-    </Portal>
   );
 }
