@@ -87,4 +87,5 @@ it('comes back on Home, answering calls, after its web process is killed', async
   await app.driver.stop();
   const log = await readFile(join(outputDir, 'web-process-crash.app.log'), 'utf8');
   expect(log).toContain('the web process of the window ended (it crashed)');
-});
+  // Two screens drawn twice, one of them after a new web process starts: more than the default.
+}, 120000);
