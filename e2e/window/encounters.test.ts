@@ -3,40 +3,25 @@
 // file:// URL. The desktop's default application for HTML files is a recorder registered in the
 // run's own XDG folders.
 import { execFile } from 'node:child_process';
-import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
 import { daySlots } from '../../frontend/schedule/weekGrid';
 import { ELEMENT_KEY } from './webdriver';
-import { startWindow, type Driver, type WindowRun } from './window';
+import { startWindow, type WindowRun } from './window';
+import { openedPath, registerRecorder } from './recorder';
 import { waitFor } from './wait';
 
 const run = promisify(execFile);
 let app: WindowRun;
 let openedLog: string;
 
-// A desktop entry for text/html whose program appends the URL it is given to a file.
-async function registerRecordingBrowser(driver: Driver): Promise<void> {
-  openedLog = join(driver.home, 'opened.txt');
-  const recorder = join(driver.home, 'record-open.sh');
-  await writeFile(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openedLog}'\n`);
-  await chmod(recorder, 0o755);
-  const applications = join(driver.home, '.local/share/applications');
-  await mkdir(applications, { recursive: true });
-  await writeFile(
-    join(applications, 'dorvel-test-recorder.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Recorder\nExec=${recorder} %u\nMimeType=text/html;\nNoDisplay=true\n`,
-  );
-  await writeFile(
-    join(driver.configHome, 'mimeapps.list'),
-    '[Default Applications]\ntext/html=dorvel-test-recorder.desktop\n',
-  );
-}
-
 beforeAll(async () => {
-  app = await startWindow('encounters', registerRecordingBrowser);
+  app = await startWindow('encounters', async (driver) => {
+    openedLog = await registerRecorder(driver, 'text/html');
+  });
 });
 
 afterAll(async () => {
@@ -104,9 +89,7 @@ it('writes the print page into $TMPDIR and asks the desktop to open its file URL
   await app.session.click(await button('Printo'));
   const page = join(app.driver.tempDir, `${stem()}.html`);
   const opened = await waitFor('the recorder to be started', () => readFile(openedLog, 'utf8').catch(() => undefined));
-  // The desktop hands a local file:// URL to the application as the file's path.
-  const target = opened.trim();
-  expect(target.startsWith('file://') ? decodeURIComponent(new URL(target).pathname) : target).toBe(page);
+  expect(openedPath(opened)).toBe(page);
   const html = await readFile(page, 'utf8');
   expect(html.startsWith('<!DOCTYPE html><html><head><meta charset="utf-8"><title>Arbër Hoxha — Visit</title>')).toBe(true);
 });

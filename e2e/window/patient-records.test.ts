@@ -1,19 +1,50 @@
 // A patient's way through the real window: registered through the form (with its alert), found
-// in the list, opened, and the history exported into the download folder.
+// in the list, opened, and the history exported into the download folder, which a notice over the
+// page names; its "Hap" hands the file to the desktop's default application for PDFs, a recorder
+// registered in the run's own XDG folders. The desktop's edit keys, sent as real X key presses,
+// work in a field.
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { startWindow, type WindowRun } from './window';
+import { ELEMENT_KEY } from './webdriver';
+import { outputDir, startWindow, type WindowRun } from './window';
+import { openedPath, registerRecorder } from './recorder';
 import { waitFor } from './wait';
 
 const run = promisify(execFile);
 let app: WindowRun;
+let openedLog: string;
 
 beforeAll(async () => {
-  app = await startWindow('patient-records');
+  app = await startWindow('patient-records', async (driver) => {
+    openedLog = await registerRecorder(driver, 'application/pdf');
+  });
 });
+
+// Real key presses into the focused window, as a user's keyboard sends them.
+async function press(...keys: string[]): Promise<void> {
+  const window = await windowId();
+  await run('xdotool', ['windowfocus', '--sync', window]);
+  await run('xdotool', ['key', '--clearmodifiers', ...keys]);
+}
+
+async function windowId(): Promise<string> {
+  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^Dorvel$']);
+  return stdout.trim().split('\n')[0];
+}
+
+// The words along the bottom of the window, where the toolkit's notice lies over the page, read
+// from a screenshot of its X window.
+async function wordsAtTheBottom(name: string): Promise<string> {
+  const shot = join(outputDir, `${name}.png`);
+  await run('import', ['-window', await windowId(), shot]);
+  const strip = join(outputDir, `${name}-bottom.png`);
+  await run('convert', [shot, '-gravity', 'South', '-crop', '100%x12%+0+0', '+repage', '-resize', '200%', strip]);
+  const { stdout } = await run('tesseract', [strip, '-', '--psm', '6'], { env: { ...process.env, OMP_THREAD_LIMIT: '1' } });
+  return stdout.replace(/\s+/g, ' ');
+}
 
 afterAll(async () => {
   await app?.driver.stop();
@@ -52,18 +83,45 @@ it('registers a patient through the form, confirmed by the alert, and lists them
   await app.screenshot('patient-list');
 });
 
-it('opens the patient and exports the history into the download folder', async () => {
+it('selects all, cuts, undoes, copies and pastes in a field with the desktop\'s keys', async () => {
+  const search = await byPlaceholder('Kërko pacientë sipas emrit, mbiemrit, numrit personal...');
+  await app.session.sendKeys(search, 'Drita');
+  const value = () => app.session.execute('return arguments[0].value', [{ [ELEMENT_KEY]: search }]);
+  const after = async (keys: string[], expected: string) => {
+    await press(...keys);
+    await waitFor(`"${expected}" after ${keys.join(' ')}`, async () => (await value()) === expected);
+  };
+  await after(['ctrl+a', 'ctrl+c', 'End', 'ctrl+v'], 'DritaDrita');
+  await after(['ctrl+z'], 'Drita');
+  await after(['ctrl+a', 'ctrl+x'], '');
+  await after(['ctrl+v'], 'Drita');
+  await after(['ctrl+a', 'BackSpace'], '');
+});
+
+it('opens the patient and exports the history into the download folder, which the window names', async () => {
   await app.session.click(await text('Drita Krasniqi'));
   await text('Informacion Personal');
+  // Resting over the notice keeps it shown until it is used.
+  await run('xdotool', ['mousemove', '--window', await windowId(), '400', '580']);
   await app.session.click(await button('Export PDF'));
   const file = join(app.driver.home, 'Downloads', 'history-Drita-Krasniqi.pdf');
   const bytes = await waitFor('the history PDF', async () => {
     const content = await readFile(file).catch(() => undefined);
     return content && content.length > 0 && content;
   });
+  // "U ruajt: <name>": the "U" may run into the page's words beside it.
+  await waitFor(
+    'the notice naming the file',
+    async () => (await wordsAtTheBottom('download-notice')).includes('ruajt: history-Drita-Krasniqi.pdf'),
+    60000,
+  );
+  await press('alt+h');
+  const opened = await waitFor('the recorder to be started', () => readFile(openedLog, 'utf8').catch(() => undefined));
+  expect(openedPath(opened)).toBe(file);
   expect(bytes.subarray(0, 5).toString()).toBe('%PDF-');
   const { stdout } = await run('pdftotext', ['-raw', '-enc', 'UTF-8', file, '-']);
   expect(stdout).toContain('Drita Krasniqi');
   expect(stdout).toContain('17 May 1990');
   await app.screenshot('patient-detail');
-});
+  // Reading the screen takes seconds on a busy machine.
+}, 150_000);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "plugins/updater/update_archive.hpp"
@@ -94,6 +95,28 @@ TEST_F(FolderInstaller, ReplacesTheInstallFolder) {
   EXPECT_FALSE(fs::exists(install_ / "lib" / "data.txt"));
   EXPECT_GT(fs::last_write_time(install_), before);
   EXPECT_EQ(names_in(root_), std::vector<std::string>{"dorvel"});
+}
+
+// The installed program's folder is the one it runs from: an update replaces it whole, its
+// web-process folder included, and leaves the rest of the prefix as it was.
+TEST_F(FolderInstaller, ReplacesAFolderLaidOutByCmakeInstall) {
+  const fs::path prefix = outer_ / "prefix";
+  const std::string install = std::string(DORVEL_CMAKE_COMMAND) + " --install '" + DORVEL_BUILD_DIR +
+                              "' --prefix '" + prefix.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0) << install;
+  const fs::path app = prefix / "lib" / "dorvel";
+  const fs::path link = fs::path("web-process") / "libdorvel-web-process.so";
+  ASSERT_TRUE(fs::is_regular_file(app / "dorvel"));
+  ASSERT_TRUE(fs::is_regular_file(app / link));
+  install_update(tar_gz({{TarEntry::folder, "dorvel/"},
+                         {TarEntry::file, "dorvel/dorvel", "new"},
+                         {TarEntry::folder, "dorvel/web-process/"},
+                         {TarEntry::file, "dorvel/web-process/libdorvel-web-process.so", "new link"}}),
+                 app, *make_rename_mover());
+  EXPECT_EQ(read_file(app / "dorvel"), "new");
+  EXPECT_EQ(read_file(app / link), "new link");
+  EXPECT_EQ(names_in(prefix / "lib"), std::vector<std::string>{"dorvel"});
+  EXPECT_TRUE(fs::exists(prefix / "share" / "applications" / "com.maelwick.dorvel.desktop"));
 }
 
 TEST_F(FolderInstaller, RefusesAnUnsafeArchiveBeforeAnythingMoves) {

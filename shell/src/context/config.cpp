@@ -53,7 +53,7 @@ Config make_config() {
   Config config;
   config.product_name = "Dorvel";
   config.version = checked_version(kVersion).to_string();
-  config.identifier = "com.maelwick.dorvel";
+  config.identifier = std::string(kIdentifier);
   config.security.capabilities = {"main-capability"};
   config.windows = {main_window()};
   config.frontend_dist = "../dist";

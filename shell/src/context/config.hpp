@@ -64,6 +64,8 @@ struct Config {
 // The page's origin in the window: the shell's own scheme with a fixed host.
 inline constexpr std::string_view kAppScheme = "dorvel";
 inline constexpr std::string_view kAppOrigin = "dorvel://localhost";
+// Also the desktop's name for the application: its one instance, its entry and its icon.
+inline constexpr std::string_view kIdentifier = "com.maelwick.dorvel";
 
 // Every value is a constant; throws std::runtime_error when one that is parsed does not parse.
 Config make_config();

@@ -2,12 +2,16 @@
 #include <utility>
 
 #include "context/build_settings.hpp"
+#include "context/config.hpp"
 #include "lib/run.hpp"
+#include "platform/single_instance.hpp"
 #include "plugins/registry.hpp"
 
 namespace dorvel_lib {
 
 void run() {
+  // Before the run time and the context: a second start only hands over to the first.
+  if (dorvel::platform::present_running_instance(dorvel::context::kIdentifier)) std::exit(0);
   run([](const dorvel::context::AppContext&) { return dorvel::platform::make_window_system(); });
 }
 

@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/gtk/app_actions.hpp"
 #include "platform/gtk/download_dir.hpp"
+#include "platform/gtk/download_notice.hpp"
+#include "platform/gtk/gtk_application.hpp"
 #include "platform/gtk/drawing_policy.hpp"
 #include "platform/gtk/random_hex.hpp"
 #include "platform/gtk/downloads.hpp"
@@ -35,7 +38,13 @@ std::string web_process_link_dir() {
   return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "web-process").string();
 }
 
+// The icon theme's, once installed; the compiled-in one where the theme has none.
 void set_icon(GtkWindow* window, const context::WindowIcon& icon) {
+  const std::string name(context::kIdentifier);
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), name.c_str())) {
+    gtk_window_set_icon_name(window, name.c_str());
+    return;
+  }
   if (!icon.rgba) return;
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.rgba, GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
                                                icon.height, icon.width * 4, nullptr, nullptr);
@@ -48,6 +57,9 @@ void set_icon(GtkWindow* window, const context::WindowIcon& icon) {
 GtkWindowSystem::GtkWindowSystem(std::optional<context::PackageInfo> automation)
     : sink_(std::make_shared<WebViewChannelSink>(main_)), token_(random_hex(32)) {
   if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
+  app_ = process_application(context::kIdentifier);
+  if (!app_) throw std::runtime_error("cannot register the application");
+  add_app_actions(app_);
   WebKitWebContext* web = webkit_web_context_get_default();
   scheme_ = std::make_unique<SchemeHandler>(token_, main_);
   scheme_->register_on(web);
@@ -83,7 +95,10 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
   gtk_window_set_decorated(GTK_WINDOW(window), config.decorations);
   set_icon(GTK_WINDOW(window), app.icon);
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  gtk_application_add_window(app_, GTK_WINDOW(window));
+  // Where the page's settings are kept: the configuration directory named after the identifier.
+  const auto database = std::filesystem::path(g_get_user_config_dir()) / app.config.identifier / "patients.db";
+  gtk_container_add(GTK_CONTAINER(window), DownloadNotice::lay_over(view, launcher_, database));
   show_script_dialogs_modally(view, GTK_WINDOW(window));
   g_object_set_data(G_OBJECT(window), "dorvel-manager", manager);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), this);

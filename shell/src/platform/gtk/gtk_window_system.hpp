@@ -38,6 +38,7 @@ class GtkWindowSystem final : public WindowSystem {
   static void on_window_destroyed(GtkWidget* window, gpointer self);
   static void on_view_closed(WebKitWebView* view, gpointer window);
 
+  GtkApplication* app_ = nullptr;
   GtkMainThread main_;
   GioLauncher launcher_;
   UserScripts scripts_;

@@ -1,0 +1,13 @@
+#pragma once
+// The process's one GtkApplication: its identity on the session bus, its windows and its keys.
+#include <gtk/gtk.h>
+
+#include <string_view>
+
+namespace dorvel::platform::gtk {
+
+// The application registered by the single-instance check, or, when that found no bus or was
+// not made (the automation build), one registered now that claims no name on the bus.
+GtkApplication* process_application(std::string_view identifier);
+
+}  // namespace dorvel::platform::gtk
