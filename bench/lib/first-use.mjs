@@ -10,7 +10,7 @@ import { historyPdfClicks, screenTimes } from './page-tasks.mjs';
 import { withPractice } from './screens.mjs';
 import { Window } from './window.mjs';
 
-const IDLE_MS = Number(process.env.IDLE_MS ?? 3000);
+const IDLE_MS = 3000;
 const CARDS = ['new-visit', 'schedule', 'past-visits', 'patients', 'settings', 'about'];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
