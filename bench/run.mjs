@@ -8,7 +8,8 @@ import { promisify } from 'node:util';
 import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
 import { measureDataPaths } from './lib/data-paths.mjs';
 import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
-import { measureScreens } from './lib/screens.mjs';
+import { firstUseFigures, measureFirstUse } from './lib/first-use.mjs';
+import { SMALL_PRACTICE, measureScreens } from './lib/screens.mjs';
 import { measureHistoryPdf } from './lib/history-pdf.mjs';
 import { tool } from './lib/native.mjs';
 import { measureSchedule, scheduleFigures } from './lib/schedule.mjs';
@@ -22,9 +23,9 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 const quick = process.argv.includes('--quick');
 const sizes = quick
   ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1, scheduleRounds: 2,
-      practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1 }
+      practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1, firstUseRounds: 1 }
   : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5, scheduleRounds: 9,
-      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3 };
+      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3, firstUseRounds: 3 };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');
@@ -94,13 +95,15 @@ function dataFigures(data, setting) {
   ];
 }
 
+const practiceSize = ({ patients, visits, encounters }) =>
+  `${patients.toLocaleString('en')} patients, ${visits.toLocaleString('en')} visits, ${encounters.toLocaleString('en')} encounters`;
+
 // The screens' answers that both databases drew; the others are listed after the table.
 function screenFigures(screens) {
-  const size = `${sizes.practice.patients.toLocaleString('en')} patients, ${sizes.practice.visits.toLocaleString('en')} visits, ${sizes.practice.encounters.toLocaleString('en')} encounters`;
   return Object.entries(screens.practice)
-    .filter(([name, ms]) => ms !== null && screens.empty[name] != null)
-    .map(([name, ms]) => ({ name: `click → data drawn, ${name}, ${size}`, value: ms, unit: 'ms',
-      reference: 'empty database', referenceValue: screens.empty[name] }));
+    .filter(([name, ms]) => ms !== null && screens.small[name] != null)
+    .map(([name, ms]) => ({ name: `click → data drawn, ${name}, ${practiceSize(sizes.practice)}`, value: ms, unit: 'ms',
+      reference: `${practiceSize(SMALL_PRACTICE)}`, referenceValue: screens.small[name] }));
 }
 
 function historyFigures({ firstMs, histories }) {
@@ -156,6 +159,8 @@ try {
   figures.push(...encounterFigures(details.encounterDocuments));
   details.screens = await measureScreens(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...screenFigures(details.screens));
+  details.firstUse = await measureFirstUse(tools, recorder, sizes, SETTINGS["shell's choice"]);
+  figures.push(...firstUseFigures(details.firstUse, details.screens.practice, details.starts.home.pssMib));
   details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...historyFigures(details.historyPdf));
   details.schedule = await measureSchedule(tools, recorder, sizes, SETTINGS["shell's choice"]);
@@ -165,7 +170,8 @@ try {
   const table = figures.map(withRatio);
   printTable(table);
   const undrawn = Object.keys(details.screens.practice).filter((name) =>
-    details.screens.practice[name] === null || details.screens.empty[name] == null);
+    details.screens.practice[name] === null || details.screens.small[name] == null);
+  for (const [id, ms] of Object.entries(details.firstUse.firstClickMs)) if (ms === null) undrawn.push(`${id} first click`);
   if (undrawn.length) console.log(`\nnot drawn on one of the databases (screen or step not there): ${undrawn.join(', ')}`);
   await writeResults(join(root, 'bench/results.json'), { quick, sizes, figures: table, details });
 } finally {

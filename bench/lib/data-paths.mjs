@@ -16,14 +16,16 @@ function backupPatients(count, first = 1) {
   }));
 }
 
-// Runs one task in the window's page and answers what it returned.
-export async function inWindow(tools, recorder, folders, env, name, task, args) {
+// Runs one task in the window's page and answers what it returned; `before` (given the answer) is
+// awaited before the window closes.
+export async function inWindow(tools, recorder, folders, env, name, task, args, before = async () => {}) {
   const script = await writeScript(folders, `${name}.js`, pageScript(task, args));
   const window = Window.open({ exe: tools.window, knobs: tools.knobs, recorder, folders, env, script });
   try {
     const event = await window.event(recorder, (e) => e.eventName === 'bench_result', 600000);
     const answer = JSON.parse(event.props.answer);
     if (!answer.ok) throw new Error(`${name} failed in the page: ${answer.error}`);
+    await before(answer);
     return answer;
   } finally {
     await window.close(tools.xWindow);

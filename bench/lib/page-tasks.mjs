@@ -126,12 +126,13 @@ export function pageScript(task, args) {
 }
 
 // Clicks as the practice makes them, each timed from the click to the first frame whose content
-// shows what the click asked for: every Home card's screen, and on the screens that have them a
-// page step, a week step and an opened patient. A step the page does not offer (a screen not built
-// yet, or nothing to step to in an empty database) is answered as missing.
-export async function screenTimes(d, { rounds, timeoutMs }) {
+// shows what the click asked for: every Home card's screen (or only the one named by `only`), and
+// on the screens that have them a page step, a week step and an opened patient. A step the page
+// does not offer (a screen not built yet, or nothing to step to) is answered as missing. Home is
+// left alone for `idleMs` before the first click, as a doctor's first look at it would.
+export async function screenTimes(d, { rounds, timeoutMs, only, idleMs = 0 }) {
   const cards = [['new-visit', 'Vizitë e Re'], ['schedule', 'Orari'], ['past-visits', 'Vizita të Kaluara'],
-    ['patients', 'Pacientët'], ['settings', 'Konfigurimet'], ['about', 'Informacion']];
+    ['patients', 'Pacientët'], ['settings', 'Konfigurimet'], ['about', 'Informacion']].filter(([id]) => !only || id === only);
   const text = () => document.body.innerText;
   const busy = () => /Duke u ngarkuar|Loading/.test(text()) || document.querySelector('.fui-Spinner') !== null;
   const homeButton = () => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ballina');
@@ -181,6 +182,7 @@ export async function screenTimes(d, { rounds, timeoutMs }) {
   const times = {};
   const record = (name, ms) => (times[name] ??= []).push(ms);
   await frames(() => onHome() && !busy(), timeoutMs);
+  await new Promise((done) => setTimeout(done, idleMs));
   for (let round = 0; round < rounds; round++) {
     for (const [id, title] of cards) {
       const card = /** @type {HTMLElement} */ ([...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes(title)));
@@ -237,4 +239,44 @@ export async function historyPdfs(d, { counts, rounds }) {
   const histories = { 1: await timed(encounters(1)) };
   for (const count of counts) histories[count] = await timed(encounters(count));
   return { firstMs, histories };
+}
+
+// The patient history as the user exports it: Patients opened from Home, the first patient opened,
+// the page left alone for `idleMs`, then Export PDF clicked `clicks` times, each once the button
+// is back from the one before. Answers when each click was made and when its file was handed to
+// the download (ms since the epoch); the bench reads when each file was complete in the folder.
+export async function historyPdfClicks(d, { idleMs, clicks, timeoutMs }) {
+  const until = async (what, find) => {
+    const start = performance.now();
+    for (;;) {
+      const found = find();
+      if (found) return found;
+      if (performance.now() - start > timeoutMs) throw new Error(`no ${what} after ${timeoutMs} ms`);
+      await new Promise((done) => requestAnimationFrame(done));
+    }
+  };
+  const exportButton = () =>
+    [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export PDF' && !b.disabled);
+  const card = await until('Patients card', () =>
+    [...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes('Pacientët')));
+  card.click();
+  (await until('a patient to open', () => document.querySelector('button[aria-label="Shiko"]'))).click();
+  await until('Export PDF', exportButton);
+  await new Promise((done) => setTimeout(done, idleMs));
+  // The page hands each file over by clicking a download link.
+  const offeredAt = [];
+  const linkClick = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) offeredAt.push(performance.timeOrigin + performance.now());
+    return linkClick.call(this);
+  };
+  const clickedAt = [];
+  for (let i = 0; i < clicks; i++) {
+    const button = await until('Export PDF', exportButton);
+    clickedAt.push(performance.timeOrigin + performance.now());
+    button.click();
+    await until(`download ${i + 1}`, () => offeredAt.length > i);
+  }
+  HTMLAnchorElement.prototype.click = linkClick;
+  return { clickedAt, offeredAt };
 }

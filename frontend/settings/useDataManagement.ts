@@ -10,6 +10,7 @@ import {
   type ImportProgress,
 } from '../data';
 import { isBackupFile } from './isBackupFile';
+import { oncePerFrame } from './oncePerFrame';
 
 export interface DataManagement {
   exporting: boolean;
@@ -75,7 +76,7 @@ export function useDataManagement(showStored: (settings: Record<string, string>)
     setPendingBackup(null);
     setImporting(true);
     try {
-      const result = await importAllData(backup, token.current, setProgress);
+      const result = await importAllData(backup, token.current, oncePerFrame(setProgress));
       if (!result.cancelled) {
         await showStored(await getAllSettings());
         window.alert(t('settings.data.importComplete'));
