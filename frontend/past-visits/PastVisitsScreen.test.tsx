@@ -128,7 +128,7 @@ describe('PastVisitsScreen', () => {
     const user = await open({ count: 41, rows: first });
     expect(screen.getByText('patientList.page {"page":1,"total":3}')).toBeInTheDocument();
 
-    await user.click(screen.getByRole('button', { name: 'patientList.page {"page":2,"total":3}' }));
+    await user.click(screen.getByRole('button', { name: 'patientList.nextPage' }));
     expect(screen.getByText('pastVisits.loading')).toBeInTheDocument();
     fireEvent.change(searchBox(), { target: { value: 'Vesa' } });
     await searchStarted(loads.length + 1);
