@@ -7,6 +7,7 @@ import { sqTranslation } from '../../frontend/i18n/sq';
 import { launchBrowser, openApp, type TestBrowser } from './browser';
 import { startHost, type TestHost } from './host';
 import { layoutFaults } from './layout';
+import { halvesPicture } from './pictures';
 import { addPatients, patient, showCityRequired, withData } from './patientScreens';
 import { startUpdateEndpoint, type UpdateEndpoint } from './updateEndpoint';
 
@@ -73,22 +74,6 @@ async function fromHome(page: Page, texts: Texts, card: keyof Texts['home'] & st
 async function closeDialog(page: Page): Promise<void> {
   await page.keyboard.press('Escape');
   await expect.poll(() => page.getByRole('dialog').or(page.getByRole('alertdialog')).count()).toBe(0);
-}
-
-// A square picture whose upper half is red and lower half blue.
-async function picture(page: Page): Promise<Buffer> {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.createElement('canvas');
-    canvas.width = 400;
-    canvas.height = 800;
-    const g = canvas.getContext('2d')!;
-    g.fillStyle = '#f00';
-    g.fillRect(0, 0, 400, 400);
-    g.fillStyle = '#00f';
-    g.fillRect(0, 400, 400, 400);
-    return canvas.toDataURL('image/png').split(',')[1];
-  });
-  return Buffer.from(base64, 'base64');
 }
 
 // Walks every screen and dialog, collecting what is wrong on each.
@@ -159,7 +144,7 @@ async function walk(page: Page, language: 'sq' | 'en'): Promise<string[]> {
 
   await fromHome(page, texts, 'settings', texts.settings.title);
   await look('settings');
-  await page.locator('input[type=file][accept="image/*"]').first().setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: await picture(page) });
+  await page.locator('input[type=file][accept="image/*"]').first().setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: await halvesPicture(page, 400, 800) });
   await dialog(page).getByRole('img', { name: 'crop source' }).waitFor();
   await look('crop dialog');
   await closeDialog(page);

@@ -7,6 +7,7 @@ import { enTranslation } from '../../frontend/i18n/en';
 import { sqTranslation } from '../../frontend/i18n/sq';
 import { openApp, useAppInBrowser } from './browser';
 import { settled } from './layout';
+import { halvesPicture, pixelsOf } from './pictures';
 import { addPatients, patient, showCityRequired, withData } from './patientScreens';
 
 const NOW = '2026-03-11T09:20:00Z';
@@ -122,6 +123,7 @@ describe('the visit dialogs', () => {
     await dialog().getByText('Arta Gashi').waitFor();
     const slotActions = await actionsAtEnds([buttons.schedule, buttons.close]);
     expect(slotActions).toMatchObject({ insideContent: true, firstAtLeft: true, lastAtRight: true });
+    await page().screenshot({ path: `build/slot-visits-${language}.png` });
 
     await dialog().getByText('Besa Krasniqi').click();
     await dialog().getByText('+38349555661').waitFor();
@@ -129,6 +131,7 @@ describe('the visit dialogs', () => {
     expect(three).toMatchObject({ insideContent: true, firstAtLeft: true, lastAtRight: true });
     for (const name of [buttons.cancelVisit, buttons.schedule, buttons.close]) expect(await onOneLine(button(name, dialog()))).toBe(true);
     expect(new Set(three.heights).size).toBe(1);
+    await page().screenshot({ path: `build/visit-details-${language}.png` });
     await page().keyboard.press('Escape');
     await dialog().waitFor({ state: 'detached' });
 
@@ -168,53 +171,16 @@ describe('the registration form', () => {
   });
 });
 
-// A picture of `width` × `height` whose halves along its longer side are red and blue.
-async function halvesPicture(width: number, height: number): Promise<Buffer> {
-  const base64 = await page().evaluate(
-    ([w, h]) => {
-      const canvas = document.createElement('canvas');
-      canvas.width = w;
-      canvas.height = h;
-      const g = canvas.getContext('2d')!;
-      g.fillStyle = '#f00';
-      g.fillRect(0, 0, w, h);
-      g.fillStyle = '#00f';
-      if (h > w) g.fillRect(0, h / 2, w, h / 2);
-      else g.fillRect(w / 2, 0, w / 2, h);
-      return canvas.toDataURL('image/png').split(',')[1];
-    },
-    [width, height],
-  );
-  return Buffer.from(base64, 'base64');
-}
-
-function storedPixels(dataUrl: string, points: [number, number][]) {
-  return page().evaluate(
-    async ({ url, points }) => {
-      const image = new Image();
-      image.src = url;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.naturalWidth;
-      canvas.height = image.naturalHeight;
-      const g = canvas.getContext('2d')!;
-      g.drawImage(image, 0, 0);
-      return { size: [image.naturalWidth, image.naturalHeight], colours: points.map(([x, y]) => Array.from(g.getImageData(x, y, 1, 1).data.slice(0, 3))) };
-    },
-    { url: dataUrl, points },
-  );
-}
-
 describe('the crop dialog', () => {
-  const red = [255, 0, 0];
-  const blue = [0, 0, 255];
+  const red = [255, 0, 0, 255];
+  const blue = [0, 0, 255, 255];
   it.each([
     ['a tall picture', 400, 800, [[100, 95], [100, 105]]],
     ['a camera photo', 4032, 3024, [[95, 100], [105, 100]]],
   ] as const)('fits %s in the area, draws a square box on it and stores exactly what the box showed', async (_case, width, height, [before, after]) => {
     const texts = await start('sq');
     await open(texts, texts.home.settings.title);
-    await page().locator('input[type=file][accept="image/*"]').first().setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: await halvesPicture(width, height) });
+    await page().locator('input[type=file][accept="image/*"]').first().setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: await halvesPicture(page(), width, height) });
     const source = dialog().getByRole('img', { name: 'crop source' });
     await source.waitFor();
     await expect.poll(() => button('Apply', dialog()).isEnabled()).toBe(true);
@@ -235,7 +201,7 @@ describe('the crop dialog', () => {
     await dialog().waitFor({ state: 'detached' });
     await expect.poll(() => withData(page(), (data) => data.getSetting('clinic_logo'), null)).toMatch(/^data:image\/png/);
     const url = (await withData(page(), (data) => data.getSetting('clinic_logo'), null))!;
-    expect(await storedPixels(url, [before as [number, number], after as [number, number]])).toEqual({ size: [200, 200], colours: [red, blue] });
+    expect(await pixelsOf(page(), url, [before as [number, number], after as [number, number]])).toEqual({ width: 200, height: 200, colours: [red, blue] });
   });
 });
 
