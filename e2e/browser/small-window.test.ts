@@ -317,7 +317,6 @@ describe('busy buttons', () => {
     await open(texts, texts.home.patients.title);
     await page().getByText('Emri1 Mbiemri1', { exact: true }).click();
     await page().getByText(texts.patientDetail.personalInfo).waitFor();
-    await page().screenshot({ path: 'build/patient-detail-800x600.png' });
     await busyWhileMade(page().getByRole('button', { name: /^Export/ }));
   });
 });
