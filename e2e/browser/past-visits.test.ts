@@ -117,15 +117,16 @@ it('pages 41 encounters three at a time of 20, newest first, the last page holdi
   expect(await headers(page).count()).toBe(20);
   await expect.poll(() => headers(page).first().textContent()).toContain('Patient 41');
 
-  const previous = page.getByRole('button', { name: 'Page 1 of 3' });
+  const previous = page.getByRole('button', { name: 'Previous page' });
+  const next = page.getByRole('button', { name: 'Next page' });
   expect(await previous.isDisabled()).toBe(true);
-  await page.getByRole('button', { name: 'Page 2 of 3' }).click();
+  await next.click();
   await pageText(page, 2, 3).waitFor();
-  await page.getByRole('button', { name: 'Page 3 of 3' }).click();
+  await next.click();
   await pageText(page, 3, 3).waitFor();
   expect(await headers(page).count()).toBe(1);
   expect(await headers(page).first().textContent()).toContain('Patient 01');
-  expect(await page.getByRole('button', { name: 'Page 3 of 3' }).isDisabled()).toBe(true);
+  expect(await next.isDisabled()).toBe(true);
 });
 
 it('shows the empty state with no encounters, without a pager and with "Export CSV" disabled', async () => {

@@ -8,8 +8,8 @@ import { addPatients, openPatientList, patient, resetData, restart } from './pat
 const app = useAppInBrowser();
 const page = () => app.browser.page;
 const search = () => page().getByPlaceholder('Search patients by name, personal number...');
-const previous = () => page().getByRole('button', { name: /^Page \d+ of \d+$/ }).first();
-const next = () => page().getByRole('button', { name: /^Page \d+ of \d+$/ }).last();
+const previous = () => page().getByRole('button', { name: 'Previous page' });
+const next = () => page().getByRole('button', { name: 'Next page' });
 const bodyRows = () => page().locator('tbody tr');
 
 beforeEach(async () => {

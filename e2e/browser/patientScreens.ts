@@ -86,3 +86,21 @@ export async function openPatientDetail(page: Page, name: string): Promise<void>
   await page.getByText(name, { exact: true }).click();
   await page.getByText('Personal Information').waitFor();
 }
+
+type RegistrationFields = typeof import('../../frontend/i18n/sq').sqTranslation.patientRegistration.fields;
+
+// On the registration form: the six fields filled and submitted without a gender, then the city
+// emptied, so that "Required" shows under the gender and under the city.
+export async function showCityRequired(page: Page, fields: RegistrationFields, register: string): Promise<void> {
+  const typed: [string, string][] = [
+    [fields.firstNamePlaceholder, 'Drita'],
+    [fields.lastNamePlaceholder, 'Krasniqi'],
+    [fields.personalNumberPlaceholder, '1122334455'],
+    [fields.phonePlaceholder, '+38344555666'],
+    [fields.cityPlaceholder, 'Gjakovë'],
+  ];
+  for (const [placeholder, value] of typed) await page.getByPlaceholder(placeholder, { exact: true }).fill(value);
+  await page.getByLabel(fields.dateOfBirth).fill('1985-11-02');
+  await page.getByRole('button', { name: register }).click();
+  await page.getByPlaceholder(fields.cityPlaceholder, { exact: true }).fill('');
+}

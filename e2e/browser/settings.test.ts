@@ -2,6 +2,7 @@
 import { expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { openApp, useAppInBrowser } from './browser';
+import { drawnPicture, pixelsOf } from './pictures';
 
 interface Data {
   getSetting(key: string): Promise<string | null>;
@@ -83,41 +84,13 @@ it('switches the whole interface at once and stores the language, which the scre
 
 // 1200 × 600: red outside the centred square, which is blue on its left half and transparent on
 // its right, with a green square at the very centre of the picture.
-async function testPicture(page: Page): Promise<Buffer> {
-  const base64 = await page.evaluate(async () => {
-    const canvas = document.createElement('canvas');
-    canvas.width = 1200;
-    canvas.height = 600;
-    const g = canvas.getContext('2d')!;
-    g.fillStyle = '#ff0000';
-    g.fillRect(0, 0, 1200, 600);
-    g.clearRect(600, 0, 300, 600);
-    g.fillStyle = '#0000ff';
-    g.fillRect(300, 0, 300, 600);
-    g.fillStyle = '#00ff00';
-    g.fillRect(570, 270, 60, 60);
-    return canvas.toDataURL('image/png').split(',')[1];
-  });
-  return Buffer.from(base64, 'base64');
-}
-
-// The stored image's size and the colours of a few of its pixels.
-function pixelsOf(page: Page, dataUrl: string, points: [number, number][]) {
-  return page.evaluate(
-    async ({ url, points }) => {
-      const image = new Image();
-      image.src = url;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.naturalWidth;
-      canvas.height = image.naturalHeight;
-      const g = canvas.getContext('2d')!;
-      g.drawImage(image, 0, 0);
-      const colours = points.map(([x, y]) => Array.from(g.getImageData(x, y, 1, 1).data));
-      return { width: image.naturalWidth, height: image.naturalHeight, colours };
-    },
-    { url: dataUrl, points },
-  );
+function testPicture(page: Page): Promise<Buffer> {
+  return drawnPicture(page, 1200, 600, [
+    { x: 0, y: 0, width: 1200, height: 600, fill: '#ff0000' },
+    { x: 600, y: 0, width: 300, height: 600 },
+    { x: 300, y: 0, width: 300, height: 600, fill: '#0000ff' },
+    { x: 570, y: 270, width: 60, height: 60, fill: '#00ff00' },
+  ]);
 }
 
 it('crops an uploaded picture to a stored 200 × 200 PNG around its centre; Remove and Cancel', async () => {

@@ -96,7 +96,7 @@ export function UpdateDialog({ update, onDismiss }: UpdateDialogProps) {
             {state === 'error' && <Text className={styles.failed}>{t('update.failed')}</Text>}
           </DialogContent>
           {state !== 'downloading' && (
-            <DialogActions>
+            <DialogActions fluid>
               {dismissable && (
                 <Button appearance="secondary" onClick={onDismiss}>
                   {t('update.later')}

@@ -74,7 +74,10 @@ describe('EncounterSummaryScreen', () => {
     await waitFor(() => expect(getPatientById).toHaveBeenCalledWith(7));
     await screen.findByRole('button', { name: 'Arbër Hoxha · 1234567890' });
     await waitFor(async () => {
-      await user.click(screen.getByRole('button', { name: 'encounter.summary.print' }));
+      // Disabled while the document of the last click is made.
+      const print = screen.getByRole('button', { name: 'encounter.summary.print' });
+      expect(print).toBeEnabled();
+      await user.click(print);
       expect(printEncounterDocument).toHaveBeenLastCalledWith(expect.objectContaining({ fullLinkedPatient: reread }));
     });
     await user.click(screen.getByRole('button', { name: 'encounter.summary.downloadPdf' }));

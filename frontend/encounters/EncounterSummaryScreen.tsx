@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { Button, Card, CardHeader, Link, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
+import { Button, Card, CardHeader, Link, Spinner, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
 import {
   AddRegular,
   ArrowDownloadRegular,
@@ -54,9 +54,21 @@ export function EncounterSummaryScreen({ snapshot, onNewVisit }: EncounterSummar
   const { t } = useTranslation();
   const record = useLinkedRecord(snapshot.linkedPatient?.id);
   const [dialogOpen, setDialogOpen] = useState(false);
+  // The button pressed shows it is busy until its file is made: the first one loads the PDF toolkit.
+  const [busy, setBusy] = useState<'pdf' | 'print' | null>(null);
   // The documents show the record read here, not the one the form held.
   const documentSnapshot: EncounterSnapshot = { ...snapshot, fullLinkedPatient: record };
   const { linkedPatient } = snapshot;
+  const makeFile = async (which: 'pdf' | 'print', make: (snapshot: EncounterSnapshot) => Promise<unknown>) => {
+    setBusy(which);
+    try {
+      await make(documentSnapshot);
+    } catch (failure) {
+      console.error('Failed to make the visit document:', failure);
+    } finally {
+      setBusy(null);
+    }
+  };
 
   return (
     <div className={styles.page}>
@@ -68,16 +80,18 @@ export function EncounterSummaryScreen({ snapshot, onNewVisit }: EncounterSummar
             <Button
               className={styles.action}
               appearance="outline"
-              icon={<ArrowDownloadRegular />}
-              onClick={() => void downloadEncounterPdf(documentSnapshot)}
+              icon={busy === 'pdf' ? <Spinner size="tiny" /> : <ArrowDownloadRegular />}
+              disabled={busy === 'pdf'}
+              onClick={() => void makeFile('pdf', downloadEncounterPdf)}
             >
               {t('encounter.summary.downloadPdf')}
             </Button>
             <Button
               className={styles.action}
               appearance="secondary"
-              icon={<PrintRegular />}
-              onClick={() => void printEncounterDocument(documentSnapshot)}
+              icon={busy === 'print' ? <Spinner size="tiny" /> : <PrintRegular />}
+              disabled={busy === 'print'}
+              onClick={() => void makeFile('print', printEncounterDocument)}
             >
               {t('encounter.summary.print')}
             </Button>

@@ -41,7 +41,7 @@ export function LinkedPatientCard({ patient, record, onUnlink }: LinkedPatientCa
       <div className={styles.first}>
         <LinkRegular className={styles.icon} />
         <Text weight="semibold" className={styles.name}>{`${patient.firstName} ${patient.lastName}`}</Text>
-        <Button size="small" appearance="subtle" icon={<DismissRegular />} aria-label="Unlink patient" onClick={onUnlink} />
+        <Button size="small" appearance="subtle" icon={<DismissRegular />} aria-label={t('encounter.unlinkPatient')} onClick={onUnlink} />
       </div>
       <Text size={200} className={styles.muted}>
         {facts.join(' · ')}

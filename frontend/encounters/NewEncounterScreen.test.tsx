@@ -119,7 +119,7 @@ describe('NewEncounterScreen', () => {
     await screen.findByText('⚠ patientRegistration.fields.allergies: Penicillin');
     expect(data.getPatientByPhone.mock.calls).toEqual([['044'], ['044123456']]);
     expect(nameField()).toHaveValue('Arbër Hoxha');
-    await user.click(screen.getByRole('button', { name: 'Unlink patient' }));
+    await user.click(screen.getByRole('button', { name: 'encounter.unlinkPatient' }));
     expect(nameField()).toHaveValue('');
     expect(phoneField()).toHaveValue('');
     expect(nameField()).toBeEnabled();

@@ -88,7 +88,7 @@ describe('PrescriptionEditor', () => {
     ]);
     expect(recordDrugUsage.mock.calls).toEqual([['Amoxicillin'], ['AMOXICILLIN']]);
     expect(submitted).not.toHaveBeenCalled();
-    await user.click(screen.getByRole('button', { name: 'Remove Amoxicillin' }));
+    await user.click(screen.getByRole('button', { name: 'encounter.prescriptions.remove {"drug":"Amoxicillin"}' }));
     expect(lines.current).toEqual([{ drug: 'AMOXICILLIN', dose: '' }]);
   });
 

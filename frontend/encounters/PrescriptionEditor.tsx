@@ -134,7 +134,7 @@ export function PrescriptionEditor({ value, onChange, ref }: PrescriptionEditorP
             size="small"
             appearance="subtle"
             icon={<DeleteRegular />}
-            aria-label={`Remove ${line.drug}`}
+            aria-label={t('encounter.prescriptions.remove', { drug: line.drug })}
             onClick={() => onChange(value.filter((_, at) => at !== index))}
           />
         </div>

@@ -94,6 +94,8 @@ export const enTranslation: TextTable = {
     searchPlaceholder: 'Search patients by name, personal number...',
     totalPatients: '{{count}} patients total',
     page: 'Page {{page}} of {{total}}',
+    previousPage: 'Previous page',
+    nextPage: 'Next page',
     loading: 'Loading...',
     noPatients: 'No patients registered',
     noResults: 'No patients found matching your search',
@@ -140,6 +142,9 @@ export const enTranslation: TextTable = {
     scheduled: 'scheduled',
     newVisitFor: 'New visit — {{date}}',
     required: 'Required',
+    previousWeek: 'Previous week',
+    nextWeek: 'Next week',
+    unlinkPatient: 'Unlink patient',
     fields: {
       name: 'Patient Name',
       namePlaceholder: 'Full name',
@@ -159,6 +164,7 @@ export const enTranslation: TextTable = {
       spo2Placeholder: '%',
       weight: 'Weight',
       weightPlaceholder: 'kg',
+      duration: 'Duration',
     },
     status: {
       scheduled: 'Scheduled',
@@ -187,6 +193,7 @@ export const enTranslation: TextTable = {
     patientInfo: 'Patient',
     soapNotes: 'SOAP Notes',
     addNewPatient: 'Add & connect patient',
+    unlinkPatient: 'Unlink patient',
     required: 'Required',
     fields: {
       name: 'Patient Name',
@@ -231,6 +238,7 @@ export const enTranslation: TextTable = {
       dose: 'Dose',
       dosePlaceholder: 'e.g. 500mg',
       addButton: 'Add Prescription',
+      remove: 'Remove {{drug}}',
       instructions: 'Instructions',
       instructionsPlaceholder: 'e.g. Take with food, avoid alcohol...',
     },

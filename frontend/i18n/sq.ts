@@ -94,6 +94,8 @@ export const sqTranslation = {
     searchPlaceholder: 'Kërko pacientë sipas emrit, mbiemrit, numrit personal...',
     totalPatients: '{{count}} pacientë gjithsej',
     page: 'Faqja {{page}} nga {{total}}',
+    previousPage: 'Faqja e mëparshme',
+    nextPage: 'Faqja tjetër',
     loading: 'Duke u ngarkuar...',
     noPatients: 'Nuk ka pacientë të regjistruar',
     noResults: 'Nuk u gjet asnjë pacient që përputhet me kërkimin tuaj',
@@ -140,6 +142,9 @@ export const sqTranslation = {
     scheduled: 'planifikuar',
     newVisitFor: 'Vizitë e re — {{date}}',
     required: 'E domosdoshme',
+    previousWeek: 'Java e kaluar',
+    nextWeek: 'Java tjetër',
+    unlinkPatient: 'Hiq lidhjen me pacientin',
     fields: {
       name: 'Emri i Pacientit',
       namePlaceholder: 'Emri i plotë',
@@ -159,6 +164,7 @@ export const sqTranslation = {
       spo2Placeholder: '%',
       weight: 'Pesha',
       weightPlaceholder: 'kg',
+      duration: 'Kohëzgjatja',
     },
     status: {
       scheduled: 'Planifikuar',
@@ -187,6 +193,7 @@ export const sqTranslation = {
     patientInfo: 'Pacienti',
     soapNotes: 'Shënime SOAP',
     addNewPatient: 'Shto & lidh pacientin',
+    unlinkPatient: 'Hiq lidhjen me pacientin',
     required: 'E domosdoshme',
     fields: {
       name: 'Emri i Pacientit',
@@ -231,6 +238,7 @@ export const sqTranslation = {
       dose: 'Doza',
       dosePlaceholder: 'p.sh. 500mg',
       addButton: 'Shto Recetën',
+      remove: 'Hiq {{drug}}',
       instructions: 'Udhëzimi',
       instructionsPlaceholder: 'p.sh. 1x1, 2x1, Merr me ushqim, shmang alkoolin, 10 dite...',
     },

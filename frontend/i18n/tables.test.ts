@@ -26,21 +26,21 @@ const namespaceCounts: Record<string, number> = {
   home: 14,
   update: 9,
   patientRegistration: 34,
-  patientList: 18,
+  patientList: 20,
   patientDetail: 18,
-  scheduleVisit: 38,
-  encounter: 71,
+  scheduleVisit: 42,
+  encounter: 73,
   pastVisits: 7,
   settings: 49,
   about: 7,
 };
 
-const placeholderNames = ['count', 'date', 'encounters', 'page', 'patients', 'pct', 'total', 'version', 'visits'];
+const placeholderNames = ['count', 'date', 'drug', 'encounters', 'page', 'patients', 'pct', 'total', 'version', 'visits'];
 
 describe('text tables', () => {
-  it('hold the same 266 keys in the 11 namespaces', () => {
+  it('hold the same 274 keys in the 11 namespaces', () => {
     expect([...sq.keys()].sort()).toEqual([...en.keys()].sort());
-    expect(sq.size).toBe(266);
+    expect(sq.size).toBe(274);
     const counted: Record<string, number> = {};
     for (const key of sq.keys()) {
       const namespace = key.split('.')[0];

@@ -17,14 +17,13 @@ export interface PagerProps {
 export function Pager({ page, pages, disabled, onPage }: PagerProps) {
   const { t } = useTranslation();
   const styles = useStyles();
-  // The icon-only buttons are named after the page they lead to.
   const pageText = (shown: number) => t('patientList.page', { page: shown, total: pages });
   return (
     <div className={styles.pager}>
       <Button
         appearance="subtle"
         icon={<ChevronLeftRegular />}
-        aria-label={pageText(Math.max(page, 1))}
+        aria-label={t('patientList.previousPage')}
         disabled={page === 0 || disabled}
         onClick={() => onPage(page - 1)}
       />
@@ -34,7 +33,7 @@ export function Pager({ page, pages, disabled, onPage }: PagerProps) {
       <Button
         appearance="subtle"
         icon={<ChevronRightRegular />}
-        aria-label={pageText(Math.min(page + 2, pages))}
+        aria-label={t('patientList.nextPage')}
         disabled={page >= pages - 1 || disabled}
         onClick={() => onPage(page + 1)}
       />

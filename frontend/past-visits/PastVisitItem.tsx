@@ -18,7 +18,9 @@ import { VisitNotes } from './VisitNotes';
 const useStyles = makeStyles({
   row: { display: 'flex', alignItems: 'center', gap: tokens.spacingHorizontalS },
   header: { flexGrow: 1, minWidth: 0 },
-  heading: { display: 'flex', flexDirection: 'column', alignItems: 'flex-start' },
+  heading: { display: 'flex', flexDirection: 'column', alignItems: 'flex-start', minWidth: 0 },
+  // A name too long for the row ends in an ellipsis rather than running over the print button.
+  name: { maxWidth: '100%', overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' },
   panel: { paddingBottom: tokens.spacingVerticalL },
   details: { display: 'flex', gap: tokens.spacingHorizontalM, color: tokens.colorNeutralForeground3 },
 });
@@ -37,7 +39,9 @@ export function PastVisitItem({ encounter, printing, onPrint }: PastVisitItemPro
       <div className={styles.row}>
         <AccordionHeader className={styles.header}>
           <div className={styles.heading}>
-            <Text weight="semibold">{encounter.patientName}</Text>
+            <Text weight="semibold" className={styles.name}>
+              {encounter.patientName}
+            </Text>
             <Text size={200} className={styles.details}>
               <span>{encounter.phone}</span>
               <span>•</span>

@@ -128,7 +128,7 @@ describe('PastVisitsScreen', () => {
     const user = await open({ count: 41, rows: first });
     expect(screen.getByText('patientList.page {"page":1,"total":3}')).toBeInTheDocument();
 
-    await user.click(screen.getByRole('button', { name: 'patientList.page {"page":2,"total":3}' }));
+    await user.click(screen.getByRole('button', { name: 'patientList.nextPage' }));
     expect(screen.getByText('pastVisits.loading')).toBeInTheDocument();
     fireEvent.change(searchBox(), { target: { value: 'Vesa' } });
     await searchStarted(loads.length + 1);
@@ -148,7 +148,7 @@ describe('PastVisitsScreen', () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     const first = Array.from({ length: 20 }, (_, i) => encounter(i + 1, `Page One${String.fromCharCode(97 + i)}`));
     const user = await open({ count: 21, rows: first });
-    const next = () => screen.getByRole('button', { name: 'patientList.page {"page":2,"total":2}' });
+    const next = () => screen.getByRole('button', { name: 'patientList.nextPage' });
 
     await user.click(next());
     await loads[1].fail();
@@ -173,9 +173,9 @@ describe('PastVisitsScreen', () => {
     fireEvent.change(searchBox(), { target: { value: '' } });
     await searchStarted(loads.length + 1);
     await loads[2].answer({ count: 21, rows });
-    await user.click(screen.getByRole('button', { name: 'patientList.page {"page":2,"total":2}' }));
+    await user.click(screen.getByRole('button', { name: 'patientList.nextPage' }));
     await loads[3].answer({ count: 21, rows: [encounter(21, 'Last Patient')] });
-    await user.click(screen.getByRole('button', { name: 'patientList.page {"page":1,"total":2}' }));
+    await user.click(screen.getByRole('button', { name: 'patientList.previousPage' }));
     await loads[4].answer({ count: 21, rows });
     expect(screen.getByRole('button', { name: /Ana Berisha/ })).toHaveAttribute('aria-expanded', 'false');
   });

@@ -62,7 +62,7 @@ export function CancelVisitDialog({ open, visit, cancelling, onKeep, onConfirm }
               </div>
             )}
           </DialogContent>
-          <DialogActions>
+          <DialogActions fluid>
             <Button appearance="secondary" disabled={cancelling} onClick={onKeep}>
               {t('patientDetail.keepAppointment')}
             </Button>

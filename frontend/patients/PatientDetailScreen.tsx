@@ -237,7 +237,12 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
           <Button appearance="subtle" icon={<ArrowLeftRegular />} onClick={onBack}>
             {t('patientDetail.backToPatients')}
           </Button>
-          <Button appearance="outline" icon={<ArrowDownloadRegular />} disabled={exporting} onClick={() => void exportHistory()}>
+          <Button
+            appearance="outline"
+            icon={exporting ? <Spinner size="tiny" /> : <ArrowDownloadRegular />}
+            disabled={exporting}
+            onClick={() => void exportHistory()}
+          >
             {exporting ? 'Exporting…' : 'Export PDF'}
           </Button>
         </div>

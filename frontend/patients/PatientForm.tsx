@@ -35,6 +35,8 @@ const useStyles = makeStyles({
   grid: {
     display: 'grid',
     gridTemplateColumns: '1fr 1fr',
+    // A message under one field must not stretch its neighbour's input.
+    alignItems: 'start',
     gap: tokens.spacingHorizontalM,
     marginTop: tokens.spacingVerticalM,
     '@media (max-width: 640px)': { gridTemplateColumns: '1fr' },

@@ -43,6 +43,8 @@ const useStyles = makeStyles({
   empty: { padding: tokens.spacingHorizontalXXL, textAlign: 'center', alignItems: 'center' },
   emptyButton: { marginTop: tokens.spacingVerticalM },
   tableCard: { flexGrow: 1, minHeight: 0, overflow: 'auto', padding: 0 },
+  // Columns keep their content's width and the card scrolls sideways when they do not fit.
+  table: { tableLayout: 'auto', '& th, & td': { whiteSpace: 'nowrap' } },
   name: { fontWeight: tokens.fontWeightSemibold },
   pager: {
     display: 'flex',
@@ -150,7 +152,7 @@ export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListSc
         </Card>
       ) : (
         <Card className={styles.tableCard}>
-          <Table>
+          <Table className={styles.table}>
             <TableHeader>
               <TableRow>
                 {(['name', 'personalNumber', 'dateOfBirth', 'gender', 'phone', 'city', 'actions'] as const).map((column) => (
@@ -192,7 +194,7 @@ export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListSc
           <Button
             appearance="subtle"
             icon={<ChevronLeftRegular />}
-            aria-label={t('patientList.page', { page, total: pages })}
+            aria-label={t('patientList.previousPage')}
             disabled={page === 0 || loading}
             onClick={() => void load(page - 1, search, false)}
           />
@@ -202,7 +204,7 @@ export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListSc
           <Button
             appearance="subtle"
             icon={<ChevronRightRegular />}
-            aria-label={t('patientList.page', { page: page + 2, total: pages })}
+            aria-label={t('patientList.nextPage')}
             disabled={page >= pages - 1 || loading}
             onClick={() => void load(page + 1, search, false)}
           />

@@ -1,5 +1,6 @@
 import { Button, Text, makeStyles, tokens } from '@fluentui/react-components';
 import { DismissRegular, LinkRegular } from '@fluentui/react-icons';
+import { useTranslation } from 'react-i18next';
 import type { PatientMatch } from '../data';
 
 const useStyles = makeStyles({
@@ -26,6 +27,7 @@ export interface LinkedPatientBoxProps {
 
 export function LinkedPatientBox({ patient, onUnlink }: LinkedPatientBoxProps) {
   const styles = useStyles();
+  const { t } = useTranslation();
   return (
     <div className={styles.box} data-testid="linked-patient">
       <div className={styles.patient}>
@@ -33,7 +35,7 @@ export function LinkedPatientBox({ patient, onUnlink }: LinkedPatientBoxProps) {
         <Text weight="semibold">{`${patient.firstName} ${patient.lastName}`}</Text>
         <Text size={200} className={styles.details}>{`${patient.phone} · ${patient.personalNumber}`}</Text>
       </div>
-      <Button size="small" appearance="subtle" icon={<DismissRegular />} aria-label="Unlink patient" onClick={onUnlink} />
+      <Button size="small" appearance="subtle" icon={<DismissRegular />} aria-label={t('scheduleVisit.unlinkPatient')} onClick={onUnlink} />
     </div>
   );
 }

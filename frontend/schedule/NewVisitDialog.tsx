@@ -195,7 +195,7 @@ function NewVisitForm({ day, time, title, onClose, onBook }: NewVisitFormProps) 
             <Text weight="semibold" className={styles.timeRange}>{`${time} – ${addMinutesToTime(time, duration)}`}</Text>
             <Dropdown
               className={styles.duration}
-              aria-label="Duration"
+              aria-label={t('scheduleVisit.fields.duration')}
               value={`${duration} min`}
               selectedOptions={[String(duration)]}
               onOptionSelect={(_event, data) => setDuration(Number(data.optionValue))}

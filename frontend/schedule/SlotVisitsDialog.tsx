@@ -16,6 +16,8 @@ import type { Visit } from '../data';
 import { DEFAULT_DURATION_MINUTES, formatTimeRange } from './calendarTime';
 
 const useStyles = makeStyles({
+  // Each side as wide as its labels on one line.
+  actions: { whiteSpace: 'nowrap' },
   surface: { maxWidth: '360px' },
   visits: { display: 'flex', flexDirection: 'column', gap: tokens.spacingVerticalXS },
   visit: {
@@ -32,8 +34,6 @@ const useStyles = makeStyles({
   },
   time: { display: 'flex', alignItems: 'center', gap: tokens.spacingHorizontalXS, color: tokens.colorNeutralForeground3 },
   link: { fontSize: '10px', color: tokens.colorBrandForeground1 },
-  actions: { gridColumn: '1 / -1', display: 'flex', justifyContent: 'space-between' },
-  end: { marginLeft: 'auto' },
 });
 
 export interface SlotVisitsDialogProps {
@@ -68,13 +68,15 @@ export function SlotVisitsDialog({ open, title, visits, canSchedule, onClose, on
               </button>
             ))}
           </DialogContent>
-          <DialogActions className={styles.actions}>
-            {canSchedule && (
-              <Button appearance="primary" icon={<AddRegular />} onClick={onSchedule}>
+          {canSchedule && (
+            <DialogActions position="start" className={styles.actions}>
+              <Button size="small" appearance="primary" icon={<AddRegular />} onClick={onSchedule}>
                 {t('scheduleVisit.buttons.schedule')}
               </Button>
-            )}
-            <Button appearance="secondary" className={styles.end} onClick={onClose}>
+            </DialogActions>
+          )}
+          <DialogActions position="end" className={styles.actions}>
+            <Button size="small" appearance="secondary" onClick={onClose}>
               {t('scheduleVisit.buttons.close')}
             </Button>
           </DialogActions>

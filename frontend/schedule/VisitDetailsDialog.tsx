@@ -16,14 +16,14 @@ import type { Visit } from '../data';
 import { DEFAULT_DURATION_MINUTES, formatShortDate, formatTimeRange } from './calendarTime';
 
 const useStyles = makeStyles({
+  // Each side as wide as its labels on one line.
+  actions: { whiteSpace: 'nowrap' },
   surface: { maxWidth: '360px' },
   items: { display: 'flex', flexDirection: 'column', alignItems: 'flex-start', gap: tokens.spacingVerticalS },
   item: { display: 'flex', alignItems: 'center', gap: tokens.spacingHorizontalS },
   icon: { fontSize: '16px', color: tokens.colorNeutralForeground3 },
   muted: { color: tokens.colorNeutralForeground3 },
   brand: { color: tokens.colorBrandForeground1 },
-  actions: { gridColumn: '1 / -1', display: 'flex', justifyContent: 'space-between', gap: tokens.spacingHorizontalS },
-  end: { display: 'flex', gap: tokens.spacingHorizontalS },
   cancelVisit: {
     color: tokens.colorStatusDangerForeground1,
     border: `1px solid ${tokens.colorStatusDangerForeground1}`,
@@ -75,20 +75,21 @@ export function VisitDetailsDialog(props: VisitDetailsDialogProps) {
               {t('scheduleVisit.buttons.newEncounter')}
             </Button>
           </DialogContent>
-          <DialogActions className={styles.actions}>
-            <Button appearance="outline" className={styles.cancelVisit} disabled={cancelling} onClick={onCancelVisit}>
+          <DialogActions position="start" className={styles.actions}>
+            <Button size="small" appearance="outline" className={styles.cancelVisit} disabled={cancelling} onClick={onCancelVisit}>
               {cancelling ? t('scheduleVisit.buttons.cancelling') : t('scheduleVisit.buttons.cancelVisit')}
             </Button>
-            <div className={styles.end}>
-              {canSchedule && (
-                <Button appearance="primary" icon={<AddRegular />} onClick={onSchedule}>
-                  {t('scheduleVisit.buttons.schedule')}
-                </Button>
-              )}
-              <Button appearance="secondary" onClick={onClose}>
-                {t('scheduleVisit.buttons.close')}
+          </DialogActions>
+          {/* Small buttons: at the default size the three labels do not fit the dialog's width on one line. */}
+          <DialogActions position="end" className={styles.actions}>
+            {canSchedule && (
+              <Button size="small" appearance="primary" icon={<AddRegular />} onClick={onSchedule}>
+                {t('scheduleVisit.buttons.schedule')}
               </Button>
-            </div>
+            )}
+            <Button size="small" appearance="secondary" onClick={onClose}>
+              {t('scheduleVisit.buttons.close')}
+            </Button>
           </DialogActions>
         </DialogBody>
       </DialogSurface>

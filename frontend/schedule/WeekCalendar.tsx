@@ -1,5 +1,5 @@
 import { useLayoutEffect, useRef, type KeyboardEvent } from 'react';
-import { Badge, Button, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
+import { Badge, Button, Text, makeStyles, mergeClasses, tokens, useArrowNavigationGroup } from '@fluentui/react-components';
 import { ChevronLeftRegular, ChevronRightRegular, LinkRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { Visit } from '../data';
@@ -141,6 +141,8 @@ export function WeekCalendar(props: WeekCalendarProps) {
   const { t } = useTranslation();
   const styles = useStyles();
   const body = useRef<HTMLDivElement>(null);
+  // One Tab stop for the whole week; the arrow keys move between its slots and chips.
+  const arrowKeys = useArrowNavigationGroup({ axis: 'grid', memorizeCurrent: true });
   const days = weekDates(monday);
   const isCurrentWeek = toDateKey(monday) === toDateKey(startOfWeek(new Date()));
 
@@ -153,7 +155,7 @@ export function WeekCalendar(props: WeekCalendarProps) {
   return (
     <div className={styles.calendar}>
       <div className={styles.navigation}>
-        <Button appearance="subtle" icon={<ChevronLeftRegular />} aria-label="Previous week" onClick={() => step(-1)} />
+        <Button appearance="subtle" icon={<ChevronLeftRegular />} aria-label={t('scheduleVisit.previousWeek')} onClick={() => step(-1)} />
         <div className={styles.weekLabel}>
           <Text size={400} weight="semibold">
             {formatWeekRange(monday)}
@@ -164,7 +166,7 @@ export function WeekCalendar(props: WeekCalendarProps) {
             </Button>
           )}
         </div>
-        <Button appearance="subtle" icon={<ChevronRightRegular />} aria-label="Next week" onClick={() => step(1)} />
+        <Button appearance="subtle" icon={<ChevronRightRegular />} aria-label={t('scheduleVisit.nextWeek')} onClick={() => step(1)} />
       </div>
       <div className={styles.box}>
         <div className={styles.header}>
@@ -182,7 +184,7 @@ export function WeekCalendar(props: WeekCalendarProps) {
           })}
         </div>
         <div ref={body} className={styles.body} data-testid="week-grid">
-          <div className={styles.grid}>
+          <div className={styles.grid} {...arrowKeys}>
             {daySlots.map((slot) => (
               <SlotRow key={slot.label} slot={slot} days={days} {...props} />
             ))}

@@ -38,7 +38,8 @@ const useStyles = makeStyles({
   surface: { maxWidth: 'min(680px, 90vw)' },
   explanation: { display: 'block', color: tokens.colorNeutralForeground3, marginBottom: tokens.spacingVerticalS },
   cropArea: { maxHeight: '60vh', overflowY: 'auto', display: 'flex', justifyContent: 'center' },
-  source: { display: 'block', maxWidth: '100%', maxHeight: '55vh' },
+  // The tool's own style sheet has the picture inherit its height limit from the tool.
+  cropTool: { maxHeight: '55vh' },
 });
 
 export interface ImageCropFieldProps {
@@ -99,13 +100,7 @@ export function ImageCropField({ value, onChange, targetWidth, targetHeight, lab
   const apply = () => {
     const shown = image.current;
     if (!completedCrop || !shown) return;
-    const displayed = {
-      x: (completedCrop.x / 100) * shown.width,
-      y: (completedCrop.y / 100) * shown.height,
-      width: (completedCrop.width / 100) * shown.width,
-      height: (completedCrop.height / 100) * shown.height,
-    };
-    onChange(cropToDataUrl(shown, displayed, targetWidth, targetHeight));
+    onChange(cropToDataUrl(shown, completedCrop, targetWidth, targetHeight));
     close();
   };
 
@@ -151,10 +146,11 @@ export function ImageCropField({ value, onChange, targetWidth, targetHeight, lab
                     crop={crop}
                     aspect={aspect}
                     minWidth={40}
+                    className={styles.cropTool}
                     onChange={(_pixels, percent) => setCrop(percent)}
                     onComplete={(_pixels, percent) => setCompletedCrop(percent)}
                   >
-                    <img ref={image} src={source} alt="crop source" className={styles.source} onLoad={loaded} />
+                    <img ref={image} src={source} alt="crop source" onLoad={loaded} />
                   </ReactCrop>
                 </div>
               )}

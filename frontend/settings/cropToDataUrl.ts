@@ -1,27 +1,19 @@
 import type { CropRect } from './initialCrop';
 
-export interface ImageSizes {
-  naturalWidth: number;
-  naturalHeight: number;
-  displayedWidth: number;
-  displayedHeight: number;
-}
-
-// The region of the picture's own pixels that a crop in displayed pixels covers.
-export function naturalRegion(crop: CropRect, image: ImageSizes): CropRect {
-  const scaleX = image.naturalWidth / image.displayedWidth;
-  const scaleY = image.naturalHeight / image.displayedHeight;
-  return { x: crop.x * scaleX, y: crop.y * scaleY, width: crop.width * scaleX, height: crop.height * scaleY };
+// The region of the picture's own pixels under a crop held in per cent of the shown picture.
+// Taken of the natural size, it is the area the box showed however the picture was laid out.
+export function naturalRegion(percent: CropRect, natural: { width: number; height: number }): CropRect {
+  return {
+    x: (percent.x / 100) * natural.width,
+    y: (percent.y / 100) * natural.height,
+    width: (percent.width / 100) * natural.width,
+    height: (percent.height / 100) * natural.height,
+  };
 }
 
 // The crop stretched onto a canvas of exactly the target size, as PNG (transparency kept).
-export function cropToDataUrl(image: HTMLImageElement, crop: CropRect, targetWidth: number, targetHeight: number): string {
-  const region = naturalRegion(crop, {
-    naturalWidth: image.naturalWidth,
-    naturalHeight: image.naturalHeight,
-    displayedWidth: image.width,
-    displayedHeight: image.height,
-  });
+export function cropToDataUrl(image: HTMLImageElement, percent: CropRect, targetWidth: number, targetHeight: number): string {
+  const region = naturalRegion(percent, { width: image.naturalWidth, height: image.naturalHeight });
   const canvas = document.createElement('canvas');
   canvas.width = targetWidth;
   canvas.height = targetHeight;

@@ -30,15 +30,11 @@ describe('initialCrop', () => {
 
 describe('naturalRegion', () => {
   it.each([
-    ['a picture shown at half its size', { x: 150, y: 0, width: 300, height: 300 }, [1200, 600, 600, 300],
-      { x: 300, y: 0, width: 600, height: 600 }],
-    ['shown at its own size', { x: 15, y: 165, width: 270, height: 270 }, [300, 600, 300, 600],
-      { x: 15, y: 165, width: 270, height: 270 }],
-    ['a small picture shown enlarged', { x: 10, y: 20, width: 100, height: 100 }, [50, 100, 200, 400],
-      { x: 2.5, y: 5, width: 25, height: 25 }],
-    ['scaled differently across and down', { x: 10, y: 10, width: 40, height: 40 }, [400, 100, 200, 200],
-      { x: 20, y: 5, width: 80, height: 20 }],
-  ])('%s', (_case, crop, [naturalWidth, naturalHeight, displayedWidth, displayedHeight], expected) => {
-    expect(naturalRegion(crop, { naturalWidth, naturalHeight, displayedWidth, displayedHeight })).toEqual(expected);
+    // A 600 × 300 view of a 1,200 × 600 picture with its crop at 150, 0, 300 × 300.
+    ['a wide picture', { x: 25, y: 0, width: 50, height: 100 }, [1200, 600], { x: 300, y: 0, width: 600, height: 600 }],
+    ['a tall picture', { x: 5, y: 27.5, width: 90, height: 45 }, [300, 600], { x: 15, y: 165, width: 270, height: 270 }],
+    ['a picture smaller than the target', { x: 10, y: 10, width: 50, height: 25 }, [50, 100], { x: 5, y: 10, width: 25, height: 25 }],
+  ])('%s', (_case, percent, [width, height], expected) => {
+    expect(naturalRegion(percent, { width, height })).toEqual(expected);
   });
 });
