@@ -18,6 +18,7 @@ function backupPatients(count, first = 1) {
 
 // Runs one task in the window's page and answers what it returned; `before` (given the answer) is
 // awaited before the window closes.
+/** @param {(answer: any) => Promise<unknown>} [before] */
 export async function inWindow(tools, recorder, folders, env, name, task, args, before = async () => {}) {
   const script = await writeScript(folders, `${name}.js`, pageScript(task, args));
   const window = Window.open({ exe: tools.window, knobs: tools.knobs, recorder, folders, env, script });

@@ -35,7 +35,8 @@ async function downloadedFiles(dir, count, timeoutMs = 30000) {
 async function historyExports(tools, recorder, folders, env) {
   const downloads = join(folders.home, 'Downloads');
   await rm(downloads, { recursive: true, force: true });
-  let files;
+  /** @type {{ name: string, completeAt: number }[]} */
+  let files = [];
   const { clickedAt, offeredAt } = await inWindow(tools, recorder, folders, env, 'history-clicks', historyPdfClicks,
     { idleMs: IDLE_MS, clicks: 2, timeoutMs: 30000 },
     async (answer) => (files = await downloadedFiles(downloads, answer.clickedAt.length)));
@@ -56,8 +57,11 @@ async function pssAfterIdleHome(tools, recorder, folders, env) {
 // rounds: cold starts per figure; practice: { patients, visits, encounters }.
 export function measureFirstUse(tools, recorder, { practice, firstUseRounds: rounds }, env) {
   return withPractice(tools, recorder, practice, env, async (folders) => {
+    /** @type {Record<string, (number | null)[]>} */
     const clicks = Object.fromEntries(CARDS.map((id) => [id, []]));
+    /** @type {{ first: { ms: number, offeredMs: number }[], second: { ms: number, offeredMs: number }[] }} */
     const pdfs = { first: [], second: [] };
+    /** @type {number[]} */
     const pss = [];
     for (let round = 0; round < rounds; round++) {
       for (const id of CARDS) {
