@@ -27,7 +27,7 @@ std::string iso_timestamp(EventQueue::Clock::time_point time) {
   const std::time_t whole = seconds.count();
   std::tm utc{};
   gmtime_r(&whole, &utc);
-  char text[32];
+  char text[80];  // room for any int the compiler cannot rule out in the fields
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
                 utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
                 static_cast<int>(millis.count()));
