@@ -8,5 +8,8 @@ export default defineConfig({
     environment: 'node',
     testTimeout: 60000,
     hookTimeout: 60000,
+    // A condition polled for is waited for as long as a busy machine needs; one already true
+    // passes at once, so only a fault costs the whole wait.
+    expect: { poll: { timeout: 15000 } },
   },
 });

@@ -13,8 +13,6 @@ vi.mock('../shared/trackEvent', () => ({
   trackEvent: (name: string, props?: object) => void sent.push(props ? [name, props] : [name]),
   trackScreenView: (name: string) => void sent.push(['screen_view', { name }]),
 }));
-// The warm-up at idle draws the real screens; it has its own test.
-vi.mock('./useWarmUp', () => ({ useWarmUp: () => {} }));
 const checkForUpdate = vi.hoisted(() => vi.fn());
 vi.mock('./checkForUpdate', () => ({ checkForUpdate }));
 

@@ -10,10 +10,8 @@ import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
 import type { UpdateOffer } from './updateOffer';
 import { useStartup } from './useStartup';
-import { useWarmUp } from './useWarmUp';
 
-// Start-up parses and runs only Home: each screen, and the update dialog, is loaded when first shown
-// or, the screens, at idle once Home has drawn.
+// Start-up parses and runs only Home: each screen, and the update dialog, is loaded when first shown.
 const EncounterSummaryScreen = lazy(() =>
   screenModules.encounterSummary().then((m) => ({ default: m.EncounterSummaryScreen })),
 );
@@ -56,7 +54,6 @@ export function App() {
   const [availableUpdate, setAvailableUpdate] = useState<UpdateOffer | null>(null);
 
   useStartup(useCallback((offer: UpdateOffer) => setAvailableUpdate(offer), []));
-  useWarmUp();
 
   const navigateFromHome = (screen: ScreenId) => {
     void trackScreenView(screen);

@@ -1,4 +1,4 @@
-// Each screen's module: loaded when the screen is first shown, or earlier by the warm-up at idle.
+// Each screen's module, loaded when the screen is first shown.
 export const screenModules = {
   patients: () => import('../patients/PatientListScreen'),
   patientDetail: () => import('../patients/PatientDetailScreen'),
