@@ -155,7 +155,7 @@ export async function screenTimes(d, { rounds, timeoutMs, only, idleMs = 0 }) {
     const at = await frames(drawn, timeoutMs);
     return at === null ? null : at - start;
   };
-  const pageStep = () => [...document.querySelectorAll('button[aria-label^="Faqja 2 "]')].find((b) => !(/** @type {HTMLButtonElement} */ (b)).disabled);
+  const pageStep = () => [...document.querySelectorAll('button[aria-label="Faqja tjetër"]')].find((b) => !(/** @type {HTMLButtonElement} */ (b)).disabled);
   const weekLabel = () => [...document.querySelectorAll('*')].find((e) => e.children.length === 0 &&
     /^\w{3} \d+ – \w{3} \d+, \d{4}$/.test(e.textContent.trim()));
   const weekStep = () => {

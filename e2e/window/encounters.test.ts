@@ -48,7 +48,7 @@ const dialogPath = "//*[@role = 'dialog']";
 
 it('books a visit, starts its encounter from the visit details, and saving completes the visit', async () => {
   await app.session.click(await one('the schedule card', "//*[normalize-space(text()) = 'Orari']"));
-  await app.session.click(await one('the next-week button', "//button[@aria-label = 'Next week']"));
+  await app.session.click(await one('the next-week button', "//button[@aria-label = 'Java tjetër']"));
   await app.session.click(await one(`the slot ${day} ${time}`, slotPath));
   await app.session.sendKeys(await one('the name field', `${dialogPath}//input[@placeholder = 'Emri i plotë']`), 'Arbër Hoxha');
   await app.session.sendKeys(await one('the phone field', `${dialogPath}//input[@type = 'tel']`), '044123456');

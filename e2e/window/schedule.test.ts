@@ -11,7 +11,7 @@ import { waitFor } from './wait';
 
 const run = promisify(execFile);
 const scheduleCardPath = "//*[normalize-space(text()) = 'Orari']";
-const nextWeekPath = "//button[@aria-label = 'Next week']";
+const nextWeekPath = "//button[@aria-label = 'Java tjetër']";
 const dialogPath = "//*[@role = 'dialog']";
 
 // Wednesday of next week, by the clock the window runs on, in a slot that the grid's first scroll
