@@ -79,7 +79,12 @@ it('books a visit, starts its encounter from the visit details, and saving compl
 it('puts the PDF into ~/Downloads', async () => {
   await app.session.click(await button('Shkarko PDF'));
   const saved = join(app.driver.home, 'Downloads', `${stem()}.pdf`);
-  const bytes = await waitFor('the PDF in the download folder', () => readFile(saved).catch(() => undefined));
+  // The file is there as soon as the download starts; it is whole once it ends with its trailer.
+  const whole = async () => {
+    const bytes = await readFile(saved).catch(() => undefined);
+    return bytes?.subarray(-8).toString('latin1').includes('%%EOF') ? bytes : undefined;
+  };
+  const bytes = await waitFor('the whole PDF in the download folder', whole);
   expect(bytes.subarray(0, 5).toString('latin1')).toBe('%PDF-');
   const { stdout } = await run('pdftotext', [saved, '-']);
   expect(stdout).toContain('Paracetamol');
