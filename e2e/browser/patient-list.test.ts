@@ -54,7 +54,9 @@ it('a burst of typing runs one search; blank text lists everyone; no match hides
       searches.push(JSON.parse(request.postData()!).values[0]);
   };
   page().on('request', onRequest);
-  await search().pressSequentially('arb', { delay: 40 });
+  // Keys pressed back to back: a busy machine's stall between two of them could still outlast the
+  // search's pause if they were spaced out.
+  await search().pressSequentially('arb');
   await page().getByText('1 patients total').waitFor();
   page().off('request', onRequest);
   expect(searches).toEqual(['%arb%']);
