@@ -4,7 +4,6 @@ import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { HomeScreen } from './HomeScreen';
 import type { ScreenId } from './screenId';
-import { screenModules } from './screenModules';
 import { TopBar } from './TopBar';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
@@ -13,20 +12,26 @@ import { useStartup } from './useStartup';
 
 // Start-up parses and runs only Home: each screen, and the update dialog, is loaded when first shown.
 const EncounterSummaryScreen = lazy(() =>
-  screenModules.encounterSummary().then((m) => ({ default: m.EncounterSummaryScreen })),
+  import('../encounters/EncounterSummaryScreen').then((m) => ({ default: m.EncounterSummaryScreen })),
 );
-const NewEncounterScreen = lazy(() => screenModules.newVisit().then((m) => ({ default: m.NewEncounterScreen })));
-const PastVisitsScreen = lazy(() => screenModules.pastVisits().then((m) => ({ default: m.PastVisitsScreen })));
+const NewEncounterScreen = lazy(() =>
+  import('../encounters/NewEncounterScreen').then((m) => ({ default: m.NewEncounterScreen })),
+);
+const PastVisitsScreen = lazy(() =>
+  import('../past-visits/PastVisitsScreen').then((m) => ({ default: m.PastVisitsScreen })),
+);
 const PatientDetailScreen = lazy(() =>
-  screenModules.patientDetail().then((m) => ({ default: m.PatientDetailScreen })),
+  import('../patients/PatientDetailScreen').then((m) => ({ default: m.PatientDetailScreen })),
 );
-const PatientListScreen = lazy(() => screenModules.patients().then((m) => ({ default: m.PatientListScreen })));
+const PatientListScreen = lazy(() =>
+  import('../patients/PatientListScreen').then((m) => ({ default: m.PatientListScreen })),
+);
 const RegisterPatientScreen = lazy(() =>
-  screenModules.register().then((m) => ({ default: m.RegisterPatientScreen })),
+  import('../patients/RegisterPatientScreen').then((m) => ({ default: m.RegisterPatientScreen })),
 );
-const ScheduleScreen = lazy(() => screenModules.schedule().then((m) => ({ default: m.ScheduleScreen })));
-const AboutScreen = lazy(() => screenModules.about().then((m) => ({ default: m.AboutScreen })));
-const SettingsScreen = lazy(() => screenModules.settings().then((m) => ({ default: m.SettingsScreen })));
+const ScheduleScreen = lazy(() => import('../schedule/ScheduleScreen').then((m) => ({ default: m.ScheduleScreen })));
+const AboutScreen = lazy(() => import('../settings/AboutScreen').then((m) => ({ default: m.AboutScreen })));
+const SettingsScreen = lazy(() => import('../settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 const UpdateDialog = lazy(() => import('./UpdateDialog').then((m) => ({ default: m.UpdateDialog })));
 
 // Drops the pending prefill on the turn after the form has opened, which, when the form's module
