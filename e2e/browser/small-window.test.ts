@@ -152,6 +152,7 @@ describe('the cancel appointment dialog', () => {
     await button(texts.scheduleVisit.buttons.cancelVisit).click();
     await dialog().getByText(texts.patientDetail.cancelVisitTitle).waitFor();
     const names = [texts.patientDetail.keepAppointment, texts.scheduleVisit.buttons.cancelVisit];
+    await settled(page());
     for (const name of names) expect(await onOneLine(button(name, dialog()))).toBe(true);
     expect(new Set((await Promise.all(names.map((name) => box(button(name, dialog()))))).map((b) => b.height)).size).toBe(1);
   });
@@ -184,6 +185,7 @@ describe('the crop dialog', () => {
     const source = dialog().getByRole('img', { name: 'crop source' });
     await source.waitFor();
     await expect.poll(() => button('Apply', dialog()).isEnabled()).toBe(true);
+    await settled(page());
     const picture = await box(source);
     const area = await box(dialog().locator('.ReactCrop').locator('..'));
     const selection = await box(dialog().locator('.ReactCrop__crop-selection'));

@@ -23,6 +23,16 @@ vi.mock('../patients/RegisterPatientScreen', fake('RegisterPatientScreen'));
 vi.mock('../encounters/NewEncounterScreen', fake('NewEncounterScreen'));
 vi.mock('../encounters/EncounterSummaryScreen', fake('EncounterSummaryScreen'));
 vi.mock('../schedule/ScheduleScreen', fake('ScheduleScreen'));
+// The About screen's module arrives when the test lets it.
+const aboutModule = vi.hoisted(() => {
+  let release = () => {};
+  const ready = new Promise<void>((resolve) => (release = resolve));
+  return { ready, release: () => release() };
+});
+vi.mock('../settings/AboutScreen', async () => {
+  await aboutModule.ready;
+  return fake('AboutScreen')();
+});
 
 const minorOffer: UpdateOffer = { rid: 1, currentVersion: '1.8.2', version: '1.9.0', date: null, body: null, rawJson: {} };
 
@@ -149,6 +159,17 @@ describe('App navigation', () => {
     expect(await value('EncounterSummaryScreen.snapshot')).toMatchObject({ patientName: 'Ana Berisha' });
     await press(user, 'EncounterSummaryScreen.onNewVisit');
     expect(await value('NewEncounterScreen.initialPatient')).toBeNull();
+  });
+
+  it("keeps Home on view while a screen's module loads, then shows the screen", async () => {
+    const { user } = start();
+    await user.click(screen.getByText('home.about.title'));
+    expect(screen.getByText('home.title')).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'nav.home' })).toBeNull();
+
+    aboutModule.release();
+    expect(await shown('AboutScreen')).toBeInTheDocument();
+    expect(screen.queryByText('home.title')).toBeNull();
   });
 
   it('views a patient from the schedule', async () => {

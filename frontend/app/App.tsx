@@ -1,37 +1,33 @@
-import { Suspense, lazy, useCallback, useEffect, useState } from 'react';
+import { Suspense, lazy, startTransition, useCallback, useEffect, useState } from 'react';
 import { makeStyles } from '@fluentui/react-components';
 import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { HomeScreen } from './HomeScreen';
 import type { ScreenId } from './screenId';
+import { screenModules } from './screenModules';
 import { TopBar } from './TopBar';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
 import type { UpdateOffer } from './updateOffer';
 import { useStartup } from './useStartup';
 
-// Start-up parses and runs only Home: each screen, and the update dialog, is loaded when first shown.
+// Start-up parses and runs only Home: each screen, and the update dialog, is loaded when first shown
+// or, the screens, at idle once Home has drawn.
 const EncounterSummaryScreen = lazy(() =>
-  import('../encounters/EncounterSummaryScreen').then((m) => ({ default: m.EncounterSummaryScreen })),
+  screenModules.encounterSummary().then((m) => ({ default: m.EncounterSummaryScreen })),
 );
-const NewEncounterScreen = lazy(() =>
-  import('../encounters/NewEncounterScreen').then((m) => ({ default: m.NewEncounterScreen })),
-);
-const PastVisitsScreen = lazy(() =>
-  import('../past-visits/PastVisitsScreen').then((m) => ({ default: m.PastVisitsScreen })),
-);
+const NewEncounterScreen = lazy(() => screenModules.newVisit().then((m) => ({ default: m.NewEncounterScreen })));
+const PastVisitsScreen = lazy(() => screenModules.pastVisits().then((m) => ({ default: m.PastVisitsScreen })));
 const PatientDetailScreen = lazy(() =>
-  import('../patients/PatientDetailScreen').then((m) => ({ default: m.PatientDetailScreen })),
+  screenModules.patientDetail().then((m) => ({ default: m.PatientDetailScreen })),
 );
-const PatientListScreen = lazy(() =>
-  import('../patients/PatientListScreen').then((m) => ({ default: m.PatientListScreen })),
-);
+const PatientListScreen = lazy(() => screenModules.patients().then((m) => ({ default: m.PatientListScreen })));
 const RegisterPatientScreen = lazy(() =>
-  import('../patients/RegisterPatientScreen').then((m) => ({ default: m.RegisterPatientScreen })),
+  screenModules.register().then((m) => ({ default: m.RegisterPatientScreen })),
 );
-const ScheduleScreen = lazy(() => import('../schedule/ScheduleScreen').then((m) => ({ default: m.ScheduleScreen })));
-const AboutScreen = lazy(() => import('../settings/AboutScreen').then((m) => ({ default: m.AboutScreen })));
-const SettingsScreen = lazy(() => import('../settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
+const ScheduleScreen = lazy(() => screenModules.schedule().then((m) => ({ default: m.ScheduleScreen })));
+const AboutScreen = lazy(() => screenModules.about().then((m) => ({ default: m.AboutScreen })));
+const SettingsScreen = lazy(() => screenModules.settings().then((m) => ({ default: m.SettingsScreen })));
 const UpdateDialog = lazy(() => import('./UpdateDialog').then((m) => ({ default: m.UpdateDialog })));
 
 // Drops the pending prefill on the turn after the form has opened, which, when the form's module
@@ -52,7 +48,9 @@ const useStyles = makeStyles({
 export function App() {
   const styles = useStyles();
   useFocusManagerForPage();
-  const [currentScreen, setCurrentScreen] = useState<ScreenId>('home');
+  const [currentScreen, setScreenNow] = useState<ScreenId>('home');
+  // React holds a fallback on view for a while before the screen may replace it; a transition shows none.
+  const setCurrentScreen = (screen: ScreenId) => startTransition(() => setScreenNow(screen));
   const [selectedPatientId, setSelectedPatientId] = useState<number | null>(null);
   const [pendingPrefill, setPendingPrefill] = useState<EncounterPrefill | null>(null);
   const [snapshot, setSnapshot] = useState<EncounterSnapshot | null>(null);
@@ -127,17 +125,18 @@ export function App() {
           <UpdateDialog update={availableUpdate} onDismiss={() => setAvailableUpdate(null)} />
         </Suspense>
       )}
-      {currentScreen === 'home' ? (
-        <HomeScreen onNavigate={navigateFromHome} />
-      ) : (
-        <>
-          <TopBar onGoHome={goHome} />
-          {/* While a screen's module loads the area stays empty: a loading sign would only flash. */}
-          <div className={styles.screenArea}>
-            <Suspense fallback={null}>{renderScreen()}</Suspense>
-          </div>
-        </>
-      )}
+      {/* One boundary around every screen, Home included: a switch is a transition, so a screen
+          whose module is still loading leaves the one before it shown until it can be drawn. */}
+      <Suspense fallback={null}>
+        {currentScreen === 'home' ? (
+          <HomeScreen onNavigate={navigateFromHome} />
+        ) : (
+          <>
+            <TopBar onGoHome={goHome} />
+            <div className={styles.screenArea}>{renderScreen()}</div>
+          </>
+        )}
+      </Suspense>
     </>
   );
 }

@@ -1,9 +1,10 @@
 import { useEffect, useRef } from 'react';
 import { checkForUpdate } from './checkForUpdate';
+import { preloadScreens } from './preloadScreens';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import type { UpdateOffer } from './updateOffer';
 
-// The start events and the one update check of the run. The ref survives strict mode's second
+// The start events, the one update check of the run and, at idle, the screens' modules. The ref survives strict mode's second
 // effect pass, so they go out once; the offer is used only while App is still shown.
 export function useStartup(onOffer: (offer: UpdateOffer) => void): void {
   const started = useRef(false);
@@ -20,6 +21,7 @@ export function useStartup(onOffer: (offer: UpdateOffer) => void): void {
         void trackEvent('update_available', { version: offer.version });
         onOffer(offer);
       });
+      void preloadScreens();
     }
     return () => {
       shown.current = false;

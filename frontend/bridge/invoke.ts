@@ -51,12 +51,29 @@ function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
+let lastCallAt = 0;
+
+// When a call last went out or was answered (performance.now()): work that should wait until the
+// page is idle waits for a stretch without calls.
+export function lastCallActivity(): number {
+  return lastCallAt;
+}
+
 // Resolves with the command's answer; rejects with the failure's text itself, a string.
 export async function invoke<T>(
   command: string,
   args?: object | Uint8Array,
   headers?: Record<string, string>,
 ): Promise<T> {
+  lastCallAt = performance.now();
+  try {
+    return await send<T>(command, args, headers);
+  } finally {
+    lastCallAt = performance.now();
+  }
+}
+
+async function send<T>(command: string, args?: object | Uint8Array, headers?: Record<string, string>): Promise<T> {
   const raw = args instanceof Uint8Array;
   if (args && !raw) {
     const waits = pendingReadiness(args);

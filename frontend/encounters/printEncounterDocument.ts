@@ -3,6 +3,9 @@ import { openUrl } from '../bridge/opener';
 import { resolveDirectory, TEMP_DIRECTORY } from '../bridge/path';
 import { loadClinicProfile } from '../data';
 import { encounterPdf } from './encounterPdf';
+
+// Screens that print ready the document at idle with this.
+export { prepareEncounterPdf } from './encounterPdf';
 import type { EncounterSnapshot } from './encounterSnapshot';
 import { pdfDataUrl, printWrapperHtml } from './printWrapperHtml';
 import { visitFileStem } from './visitFileStem';

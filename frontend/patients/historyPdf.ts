@@ -1,5 +1,6 @@
 import type { ClinicProfile, Encounter, Patient } from '../data';
 import { pdfBlob } from '../shared/pdfBlob';
+import { preparePdfToolkit } from '../shared/preparePdfToolkit';
 
 // The history as PDF bytes; the document module and the toolkit are loaded with the first one.
 export function historyPdf(patient: Patient, encounters: Encounter[], clinic: ClinicProfile): Promise<Blob> {
@@ -8,4 +9,9 @@ export function historyPdf(patient: Patient, encounters: Encounter[], clinic: Cl
       PatientHistoryDocument({ patient, encounters, clinic }),
     ),
   );
+}
+
+// What the first history would otherwise wait for: its document module and the toolkit.
+export function prepareHistoryPdf(): Promise<unknown> {
+  return Promise.all([import('./PatientHistoryDocument'), preparePdfToolkit()]);
 }

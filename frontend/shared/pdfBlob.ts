@@ -1,8 +1,9 @@
 import type { ReactElement } from 'react';
 import type { DocumentProps } from '@react-pdf/renderer';
 
-// The PDF toolkit is loaded when the first PDF is made, not at start; the document modules are loaded
-// the same way by their callers (`buildDocument` imports them), so none of it is on the path to Home.
+// The PDF toolkit is loaded when the first PDF is made, or before, at idle on a screen that makes
+// them (`preparePdfToolkit`), never at start; the document modules are loaded the same way by their
+// callers (`buildDocument` imports them), so none of it is on the path to Home.
 export async function pdfBlob(buildDocument: () => Promise<ReactElement<DocumentProps>>): Promise<Blob> {
   const [{ pdf }, document] = await Promise.all([import('@react-pdf/renderer'), buildDocument()]);
   return pdf(document).toBlob();
