@@ -11,7 +11,14 @@ const useStyles = makeStyles({
     backgroundColor: tokens.colorNeutralBackground5,
     overflow: 'hidden',
   },
-  fill: { height: '100%', backgroundColor: tokens.colorBrandBackground, transition: 'width 0.2s' },
+  // The fill is the track's width scaled down from its left edge: the change animates without laying
+  // out the dialog again in every frame, which would hold up the import's answers behind the drawing.
+  fill: {
+    height: '100%',
+    backgroundColor: tokens.colorBrandBackground,
+    transformOrigin: 'left',
+    transition: 'transform 0.2s',
+  },
 });
 
 export function ImportProgressBar({ label, done, total }: { label: string; done: number; total: number }) {
@@ -26,7 +33,7 @@ export function ImportProgressBar({ label, done, total }: { label: string; done:
         </Text>
       </div>
       <div className={styles.track} role="progressbar" aria-label={label} aria-valuenow={pct} aria-valuemin={0} aria-valuemax={100}>
-        <div className={styles.fill} style={{ width: `${pct}%` }} />
+        <div className={styles.fill} style={{ transform: `scaleX(${pct / 100})` }} />
       </div>
     </div>
   );
