@@ -48,9 +48,7 @@ const useStyles = makeStyles({
 export function App() {
   const styles = useStyles();
   useFocusManagerForPage();
-  const [currentScreen, setScreenNow] = useState<ScreenId>('home');
-  // React holds a fallback on view for a while before the screen may replace it; a transition shows none.
-  const setCurrentScreen = (screen: ScreenId) => startTransition(() => setScreenNow(screen));
+  const [currentScreen, setCurrentScreen] = useState<ScreenId>('home');
   const [selectedPatientId, setSelectedPatientId] = useState<number | null>(null);
   const [pendingPrefill, setPendingPrefill] = useState<EncounterPrefill | null>(null);
   const [snapshot, setSnapshot] = useState<EncounterSnapshot | null>(null);
@@ -58,44 +56,53 @@ export function App() {
 
   useStartup(useCallback((offer: UpdateOffer) => setAvailableUpdate(offer), []));
 
+  // Every move is a transition, with what it hands over: a screen whose module is still loading
+  // leaves the one before it on view, where a fallback would be held on view for a while before
+  // the screen could replace it.
+  const show = (screen: ScreenId) => startTransition(() => setCurrentScreen(screen));
   const navigateFromHome = (screen: ScreenId) => {
     void trackScreenView(screen);
-    setCurrentScreen(screen);
+    show(screen);
   };
   const goHome = () => {
     void trackScreenView('home');
-    setCurrentScreen('home');
+    show('home');
   };
-  const viewPatient = (patientId: number) => {
-    setSelectedPatientId(patientId);
-    setCurrentScreen('patient-detail');
-  };
+  const viewPatient = (patientId: number) =>
+    startTransition(() => {
+      setSelectedPatientId(patientId);
+      setCurrentScreen('patient-detail');
+    });
   const saved = (encounter: EncounterSnapshot) => {
     void trackEvent('encounter_saved');
-    setSnapshot(encounter);
-    setCurrentScreen('encounter-summary');
+    startTransition(() => {
+      setSnapshot(encounter);
+      setCurrentScreen('encounter-summary');
+    });
   };
-  const newVisit = () => {
-    setSnapshot(null);
-    setCurrentScreen('new-visit');
-  };
+  const newVisit = () =>
+    startTransition(() => {
+      setSnapshot(null);
+      setCurrentScreen('new-visit');
+    });
   // The form reads its prefill once when it opens; clearing it right after keeps a later visit to the form empty.
-  const newEncounter = (prefill: EncounterPrefill) => {
-    setPendingPrefill(prefill);
-    setCurrentScreen('new-visit');
-  };
+  const newEncounter = (prefill: EncounterPrefill) =>
+    startTransition(() => {
+      setPendingPrefill(prefill);
+      setCurrentScreen('new-visit');
+    });
   const clearPrefill = useCallback(() => setPendingPrefill(null), []);
 
   const renderScreen = () => {
     switch (currentScreen) {
       case 'patients':
-        return <PatientListScreen onAddPatient={() => setCurrentScreen('register')} onViewPatient={viewPatient} />;
+        return <PatientListScreen onAddPatient={() => show('register')} onViewPatient={viewPatient} />;
       case 'patient-detail':
         return selectedPatientId === null ? null : (
-          <PatientDetailScreen patientId={selectedPatientId} onBack={() => setCurrentScreen('patients')} />
+          <PatientDetailScreen patientId={selectedPatientId} onBack={() => show('patients')} />
         );
       case 'register':
-        return <RegisterPatientScreen onSuccess={() => setCurrentScreen('patients')} />;
+        return <RegisterPatientScreen onSuccess={() => show('patients')} />;
       case 'new-visit':
         return (
           <>
