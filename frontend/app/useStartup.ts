@@ -4,8 +4,9 @@ import { preloadScreens } from './preloadScreens';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import type { UpdateOffer } from './updateOffer';
 
-// The start events, the one update check of the run and, at idle, the screens' modules. The ref survives strict mode's second
-// effect pass, so they go out once; the offer is used only while App is still shown.
+// The start events, the one update check of the run and, at idle, the screens' preloading. The ref
+// survives strict mode's second effect pass, so they go out once; the offer is used only while App
+// is still shown.
 export function useStartup(onOffer: (offer: UpdateOffer) => void): void {
   const started = useRef(false);
   const shown = useRef(false);

@@ -5,7 +5,8 @@ import { pdfBlob } from '../shared/pdfBlob';
 import { preparePdfToolkit } from '../shared/preparePdfToolkit';
 import type { EncounterSnapshot } from './encounterSnapshot';
 
-// Draws the encounter document into PDF bytes; the document and the toolkit load with the first PDF.
+// Draws the encounter document into PDF bytes; the document and the toolkit load with the first PDF,
+// unless the screen readied them at idle.
 export async function encounterPdf(snapshot: EncounterSnapshot, clinic: ClinicProfile): Promise<Uint8Array> {
   const blob = await pdfBlob(() =>
     import('./EncounterDocument').then(

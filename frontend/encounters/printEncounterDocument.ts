@@ -3,12 +3,12 @@ import { openUrl } from '../bridge/opener';
 import { resolveDirectory, TEMP_DIRECTORY } from '../bridge/path';
 import { loadClinicProfile } from '../data';
 import { encounterPdf } from './encounterPdf';
-
-// Screens that print ready the document at idle with this.
-export { prepareEncounterPdf } from './encounterPdf';
 import type { EncounterSnapshot } from './encounterSnapshot';
 import { pdfDataUrl, printWrapperHtml } from './printWrapperHtml';
 import { visitFileStem } from './visitFileStem';
+
+// A screen that prints readies the document with this at idle.
+export { prepareEncounterPdf } from './encounterPdf';
 
 export interface PrintOptions {
   // The file name's date (YYYY-MM-DD) when it is not the UTC date of `savedAt`.

@@ -2,7 +2,8 @@ import type { ClinicProfile, Encounter, Patient } from '../data';
 import { pdfBlob } from '../shared/pdfBlob';
 import { preparePdfToolkit } from '../shared/preparePdfToolkit';
 
-// The history as PDF bytes; the document module and the toolkit are loaded with the first one.
+// The history as PDF bytes; the document module and the toolkit are loaded with the first one, unless
+// the screen readied them at idle.
 export function historyPdf(patient: Patient, encounters: Encounter[], clinic: ClinicProfile): Promise<Blob> {
   return pdfBlob(() =>
     import('./PatientHistoryDocument').then(({ PatientHistoryDocument }) =>
