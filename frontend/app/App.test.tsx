@@ -15,6 +15,8 @@ vi.mock('../shared/trackEvent', () => ({
 }));
 const checkForUpdate = vi.hoisted(() => vi.fn());
 vi.mock('./checkForUpdate', () => ({ checkForUpdate }));
+// The preloading at idle would import the screens' modules ahead of the clicks these tests time.
+vi.mock('./preloadScreens', () => ({ preloadScreens: async () => {} }));
 
 const fake = vi.hoisted(() => (name: string) => async () => ({ [name]: (await import('./testing/fakeScreen')).fakeScreen(name) }));
 vi.mock('../patients/PatientListScreen', fake('PatientListScreen'));

@@ -14,6 +14,8 @@ const downloadEncounterPdf = vi.hoisted(() => vi.fn());
 vi.mock('./downloadEncounterPdf', () => ({ downloadEncounterPdf }));
 const printEncounterDocument = vi.hoisted(() => vi.fn());
 vi.mock('./printEncounterDocument', () => ({ printEncounterDocument }));
+// Readying the PDF toolkit at idle is no part of what these tests look at; it has its own test.
+vi.mock('../shared/useAtIdle', () => ({ useAtIdle: () => {} }));
 
 afterEach(() => {
   cleanup();

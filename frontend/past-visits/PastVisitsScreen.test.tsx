@@ -15,6 +15,8 @@ const data = vi.hoisted(() => ({
 vi.mock('../data', () => data);
 const printPastVisit = vi.hoisted(() => vi.fn());
 vi.mock('./printPastVisit', () => ({ printPastVisit }));
+// Readying the PDF toolkit at idle is no part of what these tests look at; it has its own test.
+vi.mock('../shared/useAtIdle', () => ({ useAtIdle: () => {} }));
 
 function encounter(id: number, patientName: string, createdAt = '2025-03-07 09:30:00'): EncounterListItem {
   return {

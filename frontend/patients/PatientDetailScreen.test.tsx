@@ -17,6 +17,8 @@ const data = vi.hoisted(() => ({
   loadClinicProfile: vi.fn(),
 }));
 vi.mock('../data', () => data);
+// Readying the PDF toolkit at idle is no part of what these tests look at; it has its own test.
+vi.mock('../shared/useAtIdle', () => ({ useAtIdle: () => {} }));
 
 const patientOf = (id: number, firstName: string) =>
   ({ id, firstName, lastName: 'Berisha', personalNumber: `PN${id}`, dateOfBirth: '1990-05-17', gender: 'female', email: 'a@b.c', phone: '044', city: 'Pejë', bloodType: null, allergies: null, medicalHistory: null, createdAt: '2025-03-01 23:30:00' }) as Patient;
