@@ -24,6 +24,8 @@ async function openAbout(): Promise<Page> {
   const { page } = app.browser;
   await openApp(page, app.host.url);
   await page.locator('.fui-Card').nth(5).click();
+  // Home, whose card bears the screen's title, stays until About can be drawn; the top bar comes with it.
+  await page.getByRole('button', { name: new RegExp(`^(${sqTranslation.nav.home}|${enTranslation.nav.home})$`) }).waitFor();
   return page;
 }
 

@@ -57,6 +57,8 @@ beforeAll(async () => {
 async function openForm(page: Page): Promise<void> {
   await openApp(page, app.host.url);
   await page.getByText(enTranslation.home.newVisit.title, { exact: true }).click();
+  // Home, whose card bears the form's title, stays until the form can be drawn; the top bar comes with it.
+  await page.getByRole('button', { name: enTranslation.nav.home }).waitFor();
   await page.getByText(texts.title, { exact: true }).waitFor();
 }
 
@@ -255,6 +257,8 @@ async function startFromSchedule(page: Page, time: string, patientId: number | n
   await page.getByRole('button', { name: 'Next week' }).click();
   await page.locator(`[data-slot="${visitDay} ${time}"] button`).click();
   await page.getByRole('dialog').getByRole('button', { name: enTranslation.scheduleVisit.buttons.newEncounter }).click();
+  // The schedule and its dialog, whose button bears the form's title, stay until the form can be drawn.
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
   await page.getByText(texts.title, { exact: true }).waitFor();
   return visitId;
 }

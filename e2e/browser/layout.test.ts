@@ -68,6 +68,8 @@ async function start(page: Page, language: string, offered = '0.0.1'): Promise<v
 async function fromHome(page: Page, texts: Texts, card: keyof Texts['home'] & string, arrived: string, atHome = false): Promise<void> {
   if (!atHome) await button(page, texts.nav.home).click();
   await page.getByText((texts.home[card] as { title: string }).title, { exact: true }).click();
+  // Home stays until the screen can be drawn, and the two may share a title: the top bar comes with the screen.
+  await button(page, texts.nav.home).waitFor();
   await page.getByText(arrived, { exact: true }).first().waitFor();
 }
 
