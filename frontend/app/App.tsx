@@ -4,7 +4,7 @@ import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { HomeScreen } from './HomeScreen';
 import type { ScreenId } from './screenId';
-import { screenModules } from './screenModules';
+import { screens } from './screens';
 import { TopBar } from './TopBar';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
@@ -13,21 +13,15 @@ import { useStartup } from './useStartup';
 
 // Start-up parses and runs only Home: each screen, and the update dialog, is loaded when first shown
 // or, the screens, at idle once Home has drawn.
-const EncounterSummaryScreen = lazy(() =>
-  screenModules.encounterSummary().then((m) => ({ default: m.EncounterSummaryScreen })),
-);
-const NewEncounterScreen = lazy(() => screenModules.newVisit().then((m) => ({ default: m.NewEncounterScreen })));
-const PastVisitsScreen = lazy(() => screenModules.pastVisits().then((m) => ({ default: m.PastVisitsScreen })));
-const PatientDetailScreen = lazy(() =>
-  screenModules.patientDetail().then((m) => ({ default: m.PatientDetailScreen })),
-);
-const PatientListScreen = lazy(() => screenModules.patients().then((m) => ({ default: m.PatientListScreen })));
-const RegisterPatientScreen = lazy(() =>
-  screenModules.register().then((m) => ({ default: m.RegisterPatientScreen })),
-);
-const ScheduleScreen = lazy(() => screenModules.schedule().then((m) => ({ default: m.ScheduleScreen })));
-const AboutScreen = lazy(() => screenModules.about().then((m) => ({ default: m.AboutScreen })));
-const SettingsScreen = lazy(() => screenModules.settings().then((m) => ({ default: m.SettingsScreen })));
+const EncounterSummaryScreen = screens['encounter-summary'].Component;
+const NewEncounterScreen = screens['new-visit'].Component;
+const PastVisitsScreen = screens['past-visits'].Component;
+const PatientDetailScreen = screens['patient-detail'].Component;
+const PatientListScreen = screens.patients.Component;
+const RegisterPatientScreen = screens.register.Component;
+const ScheduleScreen = screens.schedule.Component;
+const AboutScreen = screens.about.Component;
+const SettingsScreen = screens.settings.Component;
 const UpdateDialog = lazy(() => import('./UpdateDialog').then((m) => ({ default: m.UpdateDialog })));
 
 // Drops the pending prefill on the turn after the form has opened, which, when the form's module
@@ -56,10 +50,18 @@ export function App() {
 
   useStartup(useCallback((offer: UpdateOffer) => setAvailableUpdate(offer), []));
 
-  // Every move is a transition, with what it hands over: a screen whose module is still loading
-  // leaves the one before it on view, where a fallback would be held on view for a while before
-  // the screen could replace it.
-  const show = (screen: ScreenId) => startTransition(() => setCurrentScreen(screen));
+  // A move to a screen whose module is there draws it at once, and its first loads go out before the
+  // frame. One still loading is a transition that leaves the screen before it on view, where a
+  // fallback would be held on view for a while before the screen could replace it. What a move
+  // hands over changes with it.
+  const show = (screen: ScreenId, handOver?: () => void) => {
+    const move = () => {
+      handOver?.();
+      setCurrentScreen(screen);
+    };
+    if (screen === 'home' || screens[screen].loaded()) move();
+    else startTransition(move);
+  };
   const navigateFromHome = (screen: ScreenId) => {
     void trackScreenView(screen);
     show(screen);
@@ -68,29 +70,14 @@ export function App() {
     void trackScreenView('home');
     show('home');
   };
-  const viewPatient = (patientId: number) =>
-    startTransition(() => {
-      setSelectedPatientId(patientId);
-      setCurrentScreen('patient-detail');
-    });
+  const viewPatient = (patientId: number) => show('patient-detail', () => setSelectedPatientId(patientId));
   const saved = (encounter: EncounterSnapshot) => {
     void trackEvent('encounter_saved');
-    startTransition(() => {
-      setSnapshot(encounter);
-      setCurrentScreen('encounter-summary');
-    });
+    show('encounter-summary', () => setSnapshot(encounter));
   };
-  const newVisit = () =>
-    startTransition(() => {
-      setSnapshot(null);
-      setCurrentScreen('new-visit');
-    });
+  const newVisit = () => show('new-visit', () => setSnapshot(null));
   // The form reads its prefill once when it opens; clearing it right after keeps a later visit to the form empty.
-  const newEncounter = (prefill: EncounterPrefill) =>
-    startTransition(() => {
-      setPendingPrefill(prefill);
-      setCurrentScreen('new-visit');
-    });
+  const newEncounter = (prefill: EncounterPrefill) => show('new-visit', () => setPendingPrefill(prefill));
   const clearPrefill = useCallback(() => setPendingPrefill(null), []);
 
   const renderScreen = () => {

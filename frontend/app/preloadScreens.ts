@@ -1,15 +1,15 @@
 import { whenIdle } from '../shared/whenIdle';
-import { screenModules } from './screenModules';
+import { screens } from './screens';
 import { warmTextStyles } from './warmTextStyles';
 
 // Imports the screens' modules one per idle period, Home's cards first, then readies the fonts
 // they draw in, so that a first click waits for no download, parse, module set-up or font look-up;
 // a click meanwhile waits for one piece at most.
 export async function preloadScreens(): Promise<void> {
-  for (const load of Object.values(screenModules)) {
+  for (const screen of Object.values(screens)) {
     await whenIdle();
     try {
-      await load();
+      await screen.load();
     } catch (error) {
       // The screen tries again when it is shown.
       console.warn('[preload] a screen module did not load:', error);

@@ -1,0 +1,17 @@
+import { loadableScreen } from './loadableScreen';
+
+// Every screen but Home, by its identifier, in the order they are readied at idle: Home's cards
+// first, then the screens those open.
+export const screens = {
+  'new-visit': loadableScreen(() => import('../encounters/NewEncounterScreen').then((m) => m.NewEncounterScreen)),
+  schedule: loadableScreen(() => import('../schedule/ScheduleScreen').then((m) => m.ScheduleScreen)),
+  'past-visits': loadableScreen(() => import('../past-visits/PastVisitsScreen').then((m) => m.PastVisitsScreen)),
+  patients: loadableScreen(() => import('../patients/PatientListScreen').then((m) => m.PatientListScreen)),
+  settings: loadableScreen(() => import('../settings/SettingsScreen').then((m) => m.SettingsScreen)),
+  about: loadableScreen(() => import('../settings/AboutScreen').then((m) => m.AboutScreen)),
+  'patient-detail': loadableScreen(() => import('../patients/PatientDetailScreen').then((m) => m.PatientDetailScreen)),
+  register: loadableScreen(() => import('../patients/RegisterPatientScreen').then((m) => m.RegisterPatientScreen)),
+  'encounter-summary': loadableScreen(() =>
+    import('../encounters/EncounterSummaryScreen').then((m) => m.EncounterSummaryScreen),
+  ),
+};
