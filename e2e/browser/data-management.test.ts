@@ -127,7 +127,7 @@ it('exports every patient, visit and encounter as velmorast-backup-<date>.json, 
   expect({ version: backup.version, app: backup.app }).toEqual({ version: '1.0', app: 'velmorast-v2' });
   expect(backup.data).toEqual(await allRows(page));
   expect(backup.data.patients).toHaveLength(2);
-  expect(await page.getByRole('button', { name: 'Eksporto të gjitha' }).isEnabled()).toBe(true);
+  await expect.poll(() => page.getByRole('button', { name: 'Eksporto të gjitha' }).isEnabled()).toBe(true);
 });
 
 it('clears every patient, visit and encounter after its confirmation; an import restores every column once', async () => {

@@ -374,7 +374,8 @@ it('prints into the temporary directory under the date of the stored digits and 
   expect(text).toMatch(/Ana\s+Berisha/);
   for (const shown of ['044111222', 'K11111111A', 'Bronchitis', 'Rest for three days', '07 March 2025', '00:30'])
     expect(text).toContain(shown);
-  expect(await page.getByRole('button', { name: enTranslation.encounter.summary.print }).isEnabled()).toBe(true);
+  // The page is opened before the print settles, so the button comes back a moment later.
+  await expect.poll(() => page.getByRole('button', { name: enTranslation.encounter.summary.print }).isEnabled()).toBe(true);
 });
 
 it('prints the name and phone only when the linked patient no longer exists', async () => {

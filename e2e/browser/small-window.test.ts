@@ -97,6 +97,8 @@ async function openSchedule(texts: (typeof tables)[Language]): Promise<void> {
 
 // Where each of the dialog's action buttons sits against the edges of the dialog's content.
 async function actionsAtEnds(names: string[]) {
+  // A dialog opened from another is measured once the other has finished closing.
+  await expect.poll(() => dialog().count()).toBe(1);
   await settled(page());
   const content = await box(dialog().locator('.fui-DialogBody'));
   const buttons = await Promise.all(names.map((name) => box(button(name, dialog()))));
