@@ -14,6 +14,7 @@ import {
 import { useTranslation } from 'react-i18next';
 import type { ImportProgress } from '../data';
 import { ImportProgressBar } from './ImportProgressBar';
+import { useLatest, type LatestValue } from './latestValue';
 
 const useStyles = makeStyles({
   surface: { maxWidth: '400px' },
@@ -31,8 +32,24 @@ const useStyles = makeStyles({
 
 export interface ImportProgressDialogProps {
   open: boolean;
-  progress: ImportProgress | null;
+  progress: LatestValue<ImportProgress | null>;
   onCancel: () => void;
+}
+
+// The lines, once the first progress record has arrived; they alone draw again at each report.
+function ImportProgressLines({ progress }: { progress: LatestValue<ImportProgress | null> }) {
+  const styles = useStyles();
+  const shown = useLatest(progress);
+  if (!shown) return null;
+  return (
+    <div className={styles.lines}>
+      <ImportProgressBar label="Patients" done={shown.patients} total={shown.totalPatients} />
+      {shown.totalVisits > 0 && <ImportProgressBar label="Visits" done={shown.visits} total={shown.totalVisits} />}
+      {shown.totalEncounters > 0 && (
+        <ImportProgressBar label="Encounters" done={shown.encounters} total={shown.totalEncounters} />
+      )}
+    </div>
+  );
 }
 
 // An alert dialog: neither Escape nor a click outside closes it; Cancel import is the only control.
@@ -49,17 +66,7 @@ export function ImportProgressDialog({ open, progress, onCancel }: ImportProgres
             <Text size={300} className={styles.text}>
               {t('settings.data.importProgressBody')}
             </Text>
-            {progress && (
-              <div className={styles.lines}>
-                <ImportProgressBar label="Patients" done={progress.patients} total={progress.totalPatients} />
-                {progress.totalVisits > 0 && (
-                  <ImportProgressBar label="Visits" done={progress.visits} total={progress.totalVisits} />
-                )}
-                {progress.totalEncounters > 0 && (
-                  <ImportProgressBar label="Encounters" done={progress.encounters} total={progress.totalEncounters} />
-                )}
-              </div>
-            )}
+            <ImportProgressLines progress={progress} />
           </DialogContent>
           <DialogActions>
             <Button appearance="secondary" onClick={onCancel}>

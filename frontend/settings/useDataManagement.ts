@@ -10,6 +10,7 @@ import {
   type ImportProgress,
 } from '../data';
 import { isBackupFile } from './isBackupFile';
+import { latestValue, type LatestValue } from './latestValue';
 import { oncePerFrame } from './oncePerFrame';
 
 export interface DataManagement {
@@ -17,7 +18,8 @@ export interface DataManagement {
   importing: boolean;
   clearing: boolean;
   pendingBackup: BackupFile | null;
-  progress: ImportProgress | null;
+  // Read by the progress lines alone, so that a report draws them and not the whole card.
+  progress: LatestValue<ImportProgress | null>;
   clearDialogOpen: boolean;
   exportAll(): void;
   chooseFile(event: ChangeEvent<HTMLInputElement>): void;
@@ -36,7 +38,7 @@ export function useDataManagement(showStored: (settings: Record<string, string>)
   const [importing, setImporting] = useState(false);
   const [clearing, setClearing] = useState(false);
   const [pendingBackup, setPendingBackup] = useState<BackupFile | null>(null);
-  const [progress, setProgress] = useState<ImportProgress | null>(null);
+  const [progress] = useState(() => latestValue<ImportProgress | null>(null));
   const [clearDialogOpen, setClearDialogOpen] = useState(false);
   const token = useRef<CancelToken>({ cancelled: false });
 
@@ -72,11 +74,11 @@ export function useDataManagement(showStored: (settings: Record<string, string>)
     const backup = pendingBackup;
     if (!backup) return;
     token.current.cancelled = false;
-    setProgress(null);
+    progress.set(null);
     setPendingBackup(null);
     setImporting(true);
     try {
-      const result = await importAllData(backup, token.current, oncePerFrame(setProgress));
+      const result = await importAllData(backup, token.current, oncePerFrame(progress.set));
       if (!result.cancelled) {
         await showStored(await getAllSettings());
         window.alert(t('settings.data.importComplete'));

@@ -1,5 +1,6 @@
 #include "bridge/router.hpp"
 
+#include <asio/defer.hpp>
 #include <asio/post.hpp>
 
 namespace dorvel::bridge {
@@ -59,7 +60,9 @@ void Router::dispatch(IpcRequest request, const Caller& caller, Reply reply) {
   if (handler->dispatch() == plugins::Dispatch::ordered) {
     ordered_.post([this, handler, call] { run(*handler, call); });
   } else {
-    asio::post(shell_runtime_, [this, handler, call] { run(*handler, call); });
+    // A call read on one of the run time's threads runs there once the read is done, rather than
+    // waking another thread for it.
+    asio::defer(shell_runtime_, [this, handler, call] { run(*handler, call); });
   }
 }
 

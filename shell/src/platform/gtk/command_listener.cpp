@@ -6,6 +6,7 @@
 
 #include <asio/bind_executor.hpp>
 #include <asio/local/stream_protocol.hpp>
+#include <asio/defer.hpp>
 #include <asio/post.hpp>
 #include <asio/read.hpp>
 #include <asio/steady_timer.hpp>
@@ -143,8 +144,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
                      }));
   }
 
+  // Deferred: an answer made on one of the run time's threads is written by that thread once it is
+  // free, with no other thread to wake between the answer and the write.
   void send(std::string frame) {
-    asio::post(core_->strand(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
+    asio::defer(core_->strand(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
       if (self->closed_) return;
       self->outgoing_.push_back(std::move(frame));
       if (self->outgoing_.size() == 1) self->write_next();
