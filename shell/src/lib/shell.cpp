@@ -11,12 +11,21 @@
 
 namespace dorvel_lib {
 
+namespace {
+
+// The page has one or two calls in flight at a time. Every thread more is one more to be woken
+// for nothing between a call and its answer: a `select 1` round trip took 120 µs with two
+// threads, 185 µs with four and 210 µs with eight.
+constexpr unsigned kCommandThreads = 2;
+
+}  // namespace
+
 Shell::Shell(const dorvel::context::AppContext& context, Runtime& startup,
              std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, dorvel::platform::WindowSystem& windows,
              dorvel::platform::Paths paths)
     : context_(context),
       windows_(windows),
-      shell_runtime_(Runtime::default_threads()),
+      shell_runtime_(kCommandThreads),
       plugins_(std::move(plugins)) {
   services_.emplace(dorvel::plugins::ShellServices{
       context_, startup.context(), shell_runtime_.context(),
