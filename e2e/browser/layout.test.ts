@@ -103,6 +103,9 @@ async function walk(page: Page, language: 'sq' | 'en'): Promise<string[]> {
   await look('registration with its errors');
 
   await fromHome(page, texts, 'patients', texts.patientList.title);
+  // The list shows the last changed first, and the 25 stored within the same second or not: the
+  // first of them is found by a search rather than on whichever page it falls.
+  await page.getByPlaceholder(texts.patientList.searchPlaceholder).fill('Mbiemri1');
   await page.getByText('Emri1 Mbiemri1', { exact: true }).click();
   await page.getByText(texts.patientDetail.personalInfo).waitFor();
   await look('patient detail');
