@@ -103,8 +103,8 @@ async function walk(page: Page, language: 'sq' | 'en'): Promise<string[]> {
   await look('registration with its errors');
 
   await fromHome(page, texts, 'patients', texts.patientList.title);
-  // The list shows the last changed first, and the 25 stored within the same second or not: the
-  // first of them is found by a search rather than on whichever page it falls.
+  // The list shows the last changed first, to the second: when the 25 were stored across a change
+  // of second, the first of them is on page 2, so it is found by a search.
   await page.getByPlaceholder(texts.patientList.searchPlaceholder).fill('Mbiemri1');
   await page.getByText('Emri1 Mbiemri1', { exact: true }).click();
   await page.getByText(texts.patientDetail.personalInfo).waitFor();

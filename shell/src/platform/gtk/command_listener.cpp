@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <asio/bind_executor.hpp>
-#include <asio/local/stream_protocol.hpp>
 #include <asio/defer.hpp>
+#include <asio/local/stream_protocol.hpp>
 #include <asio/post.hpp>
 #include <asio/read.hpp>
 #include <asio/steady_timer.hpp>
