@@ -11,8 +11,8 @@ const TEXT_STYLES = [
 // A token's value in the theme: tokens are written as var(--name).
 const themed = (token: string) => lightTheme[token.slice('var(--'.length, -1) as keyof Theme] ?? token;
 
-// The web view looks up the font of each new size and weight through the whole font-family list the
-// first time it draws it, which costs a screen's first drawing several frames. Laying out a line in
+// The web view looks up the font of each new size and weight the first time it draws it, which
+// costs a screen's first drawing several frames. Laying out a line in
 // each style, one per idle period, does the look-ups before any screen needs them.
 export async function warmTextStyles(): Promise<void> {
   for (const style of TEXT_STYLES) {

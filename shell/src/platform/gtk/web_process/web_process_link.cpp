@@ -2,6 +2,7 @@
 // `window.__dorvelWire`, whose calls go over one socket straight to the shell's run time instead
 // of through the shell's main loop. The shell hands over the socket's address, a secret that
 // proves this process to it, and the application origin.
+// It also has the process's fonts answer the toolkit's font stack at its first family.
 #include <glib-unix.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "bridge/page_origin.hpp"
 #include "bridge/socket_frames.hpp"
 #include "platform/gtk/abstract_socket.hpp"
+#include "platform/gtk/web_process/font_aliases.hpp"
 
 namespace {
 
@@ -217,6 +219,7 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(W
   const char* origin = nullptr;
   if (!data || !g_variant_is_of_type(const_cast<GVariant*>(data), G_VARIANT_TYPE("(sss)"))) return;
   g_variant_get(const_cast<GVariant*>(data), "(&s&s&s)", &name, &secret, &origin);
+  dorvel::platform::gtk::alias_missing_stack_families();
   shell_link.origin = origin;
   shell_link.fd = connect_to_shell(name, secret);
   if (shell_link.fd < 0) {
