@@ -34,6 +34,10 @@ void draw_shadows_unblurred(WebKitUserContentManager* manager) {
 
 }  // namespace
 
+void choose_renderer() {
+  if (!has_render_node()) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+}
+
 void choose_drawing(WebKitSettings* settings, WebKitUserContentManager* manager) {
   if (has_render_node()) return;
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

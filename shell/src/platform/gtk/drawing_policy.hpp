@@ -10,4 +10,10 @@ namespace dorvel::platform::gtk {
 // cost about 100 ms a frame), so there the toolkit's shadows are drawn unblurred.
 void choose_drawing(WebKitSettings* settings, WebKitUserContentManager* manager);
 
+// Without a render node WebKit's DMA-BUF renderer has no GPU to share buffers with, yet setting it
+// up cost every start here about 150 ms and the tree about 6 MiB; there, WebKit's other renderer
+// draws. Runs before the first use of GTK or WebKit, which read the environment, and a choice
+// already in the environment stands.
+void choose_renderer();
+
 }  // namespace dorvel::platform::gtk

@@ -56,6 +56,7 @@ void set_icon(GtkWindow* window, const context::WindowIcon& icon) {
 
 GtkWindowSystem::GtkWindowSystem(std::optional<context::PackageInfo> automation)
     : sink_(std::make_shared<WebViewChannelSink>(main_)), token_(random_hex(32)) {
+  choose_renderer();
   if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
   app_ = process_application(context::kIdentifier);
   if (!app_) throw std::runtime_error("cannot register the application");
