@@ -2,9 +2,6 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import {
   Accordion,
-  AccordionHeader,
-  AccordionItem,
-  AccordionPanel,
   Badge,
   Button,
   Card,
@@ -21,19 +18,35 @@ import {
   Spinner,
   Table,
   TableBody,
-  TableCell,
   TableHeader,
   TableHeaderCell,
   TableRow,
   Text,
   Textarea,
-  Tooltip,
 } from '@fluentui/react-components';
 import { AddRegular, ChevronRightRegular } from '@fluentui/react-icons';
+import type { EncounterListItem, PatientRow } from '../data';
+import { PastVisitItem } from '../past-visits/PastVisitItem';
+import { PatientListRow } from '../patients/PatientListRow';
 import { whenIdle } from '../shared/whenIdle';
 import { lightTheme } from './theme';
 
-const ROWS = Array.from({ length: 20 }, (_, i) => i);
+// A page of each of the two long lists, drawn by their own row components.
+const ROWS = Array.from({ length: 20 }, (_, i) => i + 1);
+
+const ENCOUNTER: EncounterListItem = {
+  id: 0, visitId: null, patientId: null, patientName: 'A B', phone: '0', subjective: null, objective: null,
+  assessment: null, plan: null, prescriptions: null, recommendations: null, bp: null, heartRate: null,
+  temperature: null, spo2: null, weight: null, createdAt: '2024-01-01 08:00:00',
+};
+
+const PATIENT: PatientRow = {
+  id: 0, first_name: 'A', last_name: 'B', personal_number: 'A0', date_of_birth: '1980-01-01', gender: 'female',
+  email: null, phone: '0', city: 'A', blood_type: null, allergies: null, medical_history: null,
+  created_at: null, updated_at: null, sync_id: null, device_id: null, needs_sync: null, synced_at: null,
+};
+
+const ignore = () => undefined;
 
 function Specimen() {
   return (
@@ -63,12 +76,9 @@ function Specimen() {
         <Divider vertical />
         <Spinner size="large" label="A" />
       </Card>
-      <Accordion collapsible>
-        {ROWS.map((row) => (
-          <AccordionItem key={row} value={row}>
-            <AccordionHeader>{row}</AccordionHeader>
-            <AccordionPanel>{row}</AccordionPanel>
-          </AccordionItem>
+      <Accordion multiple collapsible openItems={[]}>
+        {ROWS.map((id) => (
+          <PastVisitItem key={id} encounter={{ ...ENCOUNTER, id }} printing={false} onPrint={ignore} />
         ))}
       </Accordion>
       <Table>
@@ -78,18 +88,8 @@ function Specimen() {
           </TableRow>
         </TableHeader>
         <TableBody>
-          {ROWS.map((row) => (
-            <TableRow key={row}>
-              <TableCell>
-                <Link>{row}</Link>
-              </TableCell>
-              <TableCell>{row}</TableCell>
-              <TableCell>
-                <Tooltip content="A" relationship="label">
-                  <Button size="small" appearance="subtle" icon={<ChevronRightRegular />} />
-                </Tooltip>
-              </TableCell>
-            </TableRow>
+          {ROWS.map((id) => (
+            <PatientListRow key={id} row={{ ...PATIENT, id }} copiedKey={null} onCopy={ignore} onView={ignore} viewLabel="A" />
           ))}
         </TableBody>
       </Table>
@@ -97,8 +97,9 @@ function Specimen() {
   );
 }
 
-// Draws the toolkit's components once outside the page, so that a screen's first drawing runs
-// their code as a later one does and finds their styles in the page.
+// Draws the toolkit's components, and a page of past visits and of patients, once outside the page,
+// so that a screen's first drawing runs their code as a later one does and finds their styles in
+// the page.
 export async function warmToolkit(): Promise<void> {
   await whenIdle();
   const root = createRoot(document.createElement('div'));

@@ -3,27 +3,23 @@ import {
   Button,
   Card,
   Input,
-  Link,
   Spinner,
   Table,
   TableBody,
-  TableCell,
   TableHeader,
   TableHeaderCell,
   TableRow,
   Text,
-  Tooltip,
   makeStyles,
   tokens,
 } from '@fluentui/react-components';
-import { AddRegular, ArrowRightRegular, ChevronLeftRegular, ChevronRightRegular, SearchRegular } from '@fluentui/react-icons';
+import { AddRegular, ChevronLeftRegular, ChevronRightRegular, SearchRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { PageHeader } from '../shared/PageHeader';
 import { getPatientsCount, getPatientsPage, type PatientRow } from '../data';
 import { useSearchedPages } from '../shared/searchedPages';
-import { CopyableCell } from './CopyableCell';
-import { genderAbbreviation } from './genderAbbreviation';
-import { PATIENT_PAGE_SIZE, listDateOfBirth, totalPages } from './patientListCells';
+import { PatientListRow } from './PatientListRow';
+import { PATIENT_PAGE_SIZE, totalPages } from './patientListCells';
 
 const SEARCH_PAUSE_MS = 200;
 const COPIED_MARK_MS = 1500;
@@ -45,7 +41,6 @@ const useStyles = makeStyles({
   tableCard: { flexGrow: 1, minHeight: 0, overflow: 'auto', padding: 0 },
   // Columns keep their content's width and the card scrolls sideways when they do not fit.
   table: { tableLayout: 'auto', '& th, & td': { whiteSpace: 'nowrap' } },
-  name: { fontWeight: tokens.fontWeightSemibold },
   pager: {
     display: 'flex',
     justifyContent: 'space-between',
@@ -112,10 +107,6 @@ export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListSc
   }
 
   const pages = totalPages(count);
-  const copyable = (row: PatientRow, column: string, value: string | null) => {
-    const key = `${row.id}-${column}`;
-    return <CopyableCell value={value} copied={copiedKey === key} onCopy={(text) => copy(key, text)} />;
-  };
 
   return (
     <div className={styles.page}>
@@ -162,28 +153,14 @@ export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListSc
             </TableHeader>
             <TableBody>
               {rows.map((row) => (
-                <TableRow key={row.id}>
-                  <TableCell>
-                    <Link className={styles.name} onClick={() => onViewPatient(row.id)}>
-                      {`${row.first_name} ${row.last_name}`}
-                    </Link>
-                  </TableCell>
-                  <TableCell>{copyable(row, 'pn', row.personal_number)}</TableCell>
-                  <TableCell>{copyable(row, 'dob', listDateOfBirth(row.date_of_birth))}</TableCell>
-                  <TableCell>{genderAbbreviation(row.gender)}</TableCell>
-                  <TableCell>{copyable(row, 'phone', row.phone)}</TableCell>
-                  <TableCell>{copyable(row, 'city', row.city)}</TableCell>
-                  <TableCell>
-                    <Tooltip content={t('patientList.view')} relationship="label">
-                      <Button
-                        size="small"
-                        appearance="subtle"
-                        icon={<ArrowRightRegular />}
-                        onClick={() => onViewPatient(row.id)}
-                      />
-                    </Tooltip>
-                  </TableCell>
-                </TableRow>
+                <PatientListRow
+                  key={row.id}
+                  row={row}
+                  copiedKey={copiedKey}
+                  onCopy={copy}
+                  onView={onViewPatient}
+                  viewLabel={t('patientList.view')}
+                />
               ))}
             </TableBody>
           </Table>
