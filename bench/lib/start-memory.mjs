@@ -10,9 +10,11 @@ const PAGES = {
   bare: { exe: 'bare', started: (e) => e.eventName === 'bare_page', drawn: (e) => e.eventName === 'bare_page' },
 };
 
+// "WebKit's default policy" is WebKit's own drawing whatever the shell chose: its acceleration
+// policy, and its DMA-BUF renderer, which the shell leaves alone when the environment names it.
 export const SETTINGS = {
   "shell's choice": {},
-  "WebKit's default policy": { DORVEL_BENCH_HW_POLICY: 'webkit-default' },
+  "WebKit's default policy": { DORVEL_BENCH_HW_POLICY: 'webkit-default', WEBKIT_DISABLE_DMABUF_RENDERER: '0' },
   'DMA-BUF renderer off': { WEBKIT_DISABLE_DMABUF_RENDERER: '1' },
   'compositing off': { WEBKIT_DISABLE_COMPOSITING_MODE: '1' },
   'acceleration policy never': { DORVEL_BENCH_HW_POLICY: 'never' },
