@@ -12,8 +12,8 @@ const TEXT_STYLES = [
 const themed = (token: string) => lightTheme[token.slice('var(--'.length, -1) as keyof Theme] ?? token;
 
 // The web view looks up the font of each new size and weight the first time it draws it, which
-// costs a screen's first drawing several frames. Laying out a line in
-// each style, one per idle period, does the look-ups before any screen needs them.
+// costs a screen's first drawing several frames. Laying out a line in each style, one per idle
+// period, does the look-ups before any screen needs them.
 export async function warmTextStyles(): Promise<void> {
   for (const style of TEXT_STYLES) {
     await whenIdle();

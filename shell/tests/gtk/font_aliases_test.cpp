@@ -32,28 +32,16 @@ Resolved resolve(const char* family) {
   return resolved;
 }
 
-bool installed(const char* family) {
-  FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
-  FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
-  const bool found = fonts && fonts->nfont > 0;
-  if (fonts) FcFontSetDestroy(fonts);
-  FcObjectSetDestroy(fields);
-  FcPatternDestroy(pattern);
-  return found;
-}
-
 TEST(FontAliases, AMissingStackFamilyIsTakenAtOnceAndDrawsAsTheFallback) {
   const Resolved fallback = resolve("sans-serif");
   const Resolved before = resolve("Segoe UI");
-  if (installed("Segoe UI")) GTEST_SKIP() << "this system has the family itself";
+  if (dorvel::platform::gtk::family_installed("Segoe UI")) GTEST_SKIP() << "this system has the family itself";
   ASSERT_NE(before.asked, before.family) << "unaliased, the web view would refuse the match and go on";
 
   dorvel::platform::gtk::alias_missing_stack_families();
 
-  for (const char* family : {"Segoe UI", "Segoe UI Web (West European)", "-apple-system", "BlinkMacSystemFont",
-                             "Roboto", "Helvetica Neue"}) {
-    if (installed(family)) continue;
+  for (const char* family : dorvel::platform::gtk::kStackFamilies) {
+    if (dorvel::platform::gtk::family_installed(family)) continue;
     const Resolved after = resolve(family);
     EXPECT_EQ(after.asked, after.family) << family;
     EXPECT_EQ(after.file, fallback.file) << family;

@@ -7,11 +7,17 @@ namespace dorvel::platform::gtk {
 
 namespace {
 
-bool has_render_node() {
+bool find_render_node() {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
     if (entry.path().filename().string().starts_with("renderD")) return true;
   return false;
+}
+
+// Read once: the renderer and the drawing are chosen by the same answer.
+bool has_render_node() {
+  static const bool found = find_render_node();
+  return found;
 }
 
 // The toolkit's elevation shadows, which its theme sets on every provider and portal element, as

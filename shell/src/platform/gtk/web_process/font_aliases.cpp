@@ -2,27 +2,11 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <array>
 #include <string>
 
 namespace dorvel::platform::gtk {
 
 namespace {
-
-// The toolkit's font stack (its base family token) ahead of its closing `sans-serif`.
-constexpr std::array<const char*, 6> kStackFamilies = {
-    "Segoe UI", "Segoe UI Web (West European)", "-apple-system", "BlinkMacSystemFont", "Roboto", "Helvetica Neue"};
-
-bool installed(FcConfig* config, const char* family) {
-  FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
-  FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* fonts = FcFontList(config, pattern, fields);
-  const bool found = fonts && fonts->nfont > 0;
-  if (fonts) FcFontSetDestroy(fonts);
-  FcObjectSetDestroy(fields);
-  FcPatternDestroy(pattern);
-  return found;
-}
 
 // The family the system draws `sans-serif` in.
 std::string sans_serif_family(FcConfig* config) {
@@ -52,6 +36,17 @@ std::string escaped(const std::string& text) {
 
 }  // namespace
 
+bool family_installed(const char* family) {
+  FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+  FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
+  const bool found = fonts && fonts->nfont > 0;
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(fields);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
 void alias_missing_stack_families() {
   FcConfig* config = FcConfigGetCurrent();
   if (!config) return;
@@ -59,7 +54,7 @@ void alias_missing_stack_families() {
   if (target.empty()) return;
   std::string rules;
   for (const char* family : kStackFamilies) {
-    if (installed(config, family)) continue;
+    if (family_installed(family)) continue;
     rules += "<match target=\"pattern\"><test name=\"family\"><string>" + escaped(family) +
              "</string></test><edit name=\"family\" mode=\"assign\" binding=\"same\"><string>" + escaped(target) +
              "</string></edit></match>";
