@@ -13,7 +13,9 @@ import {
   tokens,
 } from '@fluentui/react-components';
 import { ArrowDownloadRegular } from '@fluentui/react-icons';
+import type { FormEvent } from 'react';
 import type { EncounterListItem } from '../data';
+import { useDialogStartFocus } from '../shared/dialogFocus';
 import { exportVisitsCsv } from './exportVisitsCsv';
 import { buildVisitsCsv } from './visitsCsv';
 
@@ -36,8 +38,12 @@ export interface CsvExportDialogProps {
 export function CsvExportDialog({ encounters, from, to, onFromChange, onToChange, onClose }: CsvExportDialogProps) {
   const styles = useStyles();
   const { count } = buildVisitsCsv(encounters, from, to);
+  // On the first date; the surface takes the focus before it, as WebKit does not tell of it.
+  const focus = useDialogStartFocus<HTMLInputElement>(true);
 
-  const download = async () => {
+  // Enter in a date field downloads, as the button does; a disabled button stops it.
+  const download = async (event: FormEvent) => {
+    event.preventDefault();
     try {
       await exportVisitsCsv(encounters, from, to);
     } finally {
@@ -47,29 +53,31 @@ export function CsvExportDialog({ encounters, from, to, onFromChange, onToChange
 
   return (
     <Dialog open onOpenChange={(_event, data) => !data.open && onClose()}>
-      <DialogSurface className={styles.surface}>
-        <DialogBody>
-          <DialogTitle>Export Visits to CSV</DialogTitle>
-          <DialogContent className={styles.body}>
-            <Field label="From date">
-              <Input type="date" value={from} onChange={(_event, data) => onFromChange(data.value)} />
-            </Field>
-            <Field label="To date">
-              <Input type="date" value={to} onChange={(_event, data) => onToChange(data.value)} />
-            </Field>
-            <Text size={200} className={styles.count}>
-              {`${count} encounter${count === 1 ? '' : 's'} will be exported. Leave dates blank to export all.`}
-            </Text>
-          </DialogContent>
-          <DialogActions>
-            <Button appearance="secondary" onClick={onClose}>
-              Cancel
-            </Button>
-            <Button appearance="primary" icon={<ArrowDownloadRegular />} disabled={count === 0} onClick={download}>
-              Download
-            </Button>
-          </DialogActions>
-        </DialogBody>
+      <DialogSurface ref={focus.surface} className={styles.surface}>
+        <form onSubmit={(event) => void download(event)}>
+          <DialogBody>
+            <DialogTitle>Export Visits to CSV</DialogTitle>
+            <DialogContent className={styles.body}>
+              <Field label="From date">
+                <Input ref={focus.start} type="date" value={from} onChange={(_event, data) => onFromChange(data.value)} />
+              </Field>
+              <Field label="To date">
+                <Input type="date" value={to} onChange={(_event, data) => onToChange(data.value)} />
+              </Field>
+              <Text size={200} className={styles.count}>
+                {`${count} encounter${count === 1 ? '' : 's'} will be exported. Leave dates blank to export all.`}
+              </Text>
+            </DialogContent>
+            <DialogActions>
+              <Button type="button" appearance="secondary" onClick={onClose}>
+                Cancel
+              </Button>
+              <Button type="submit" appearance="primary" icon={<ArrowDownloadRegular />} disabled={count === 0}>
+                Download
+              </Button>
+            </DialogActions>
+          </DialogBody>
+        </form>
       </DialogSurface>
     </Dialog>
   );

@@ -46,7 +46,14 @@ export function PersonalInfoEditor({ values, saving, onChange, onCancel, onSave 
   const set = (field: keyof PatientFormValues, value: string) => onChange({ ...values, [field]: value });
   const input = (field: keyof PatientFormValues, type: 'text' | 'date' | 'tel' | 'email' = 'text', disabled = false) => (
     <Field label={label(field)}>
-      <Input type={type} value={values[field]} disabled={disabled} onChange={(_, data) => set(field, data.value)} />
+      <Input
+        type={type}
+        value={values[field]}
+        disabled={disabled}
+        // The editor opens on its first field, in the place of the button that opened it.
+        autoFocus={field === 'firstName'}
+        onChange={(_, data) => set(field, data.value)}
+      />
     </Field>
   );
   const textArea = (field: 'allergies' | 'medicalHistory') => (

@@ -13,6 +13,7 @@ import {
 } from '@fluentui/react-components';
 import { WarningRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
+import { useDialogStartFocus } from '../shared/dialogFocus';
 
 const useStyles = makeStyles({
   surface: { maxWidth: '380px' },
@@ -34,9 +35,10 @@ export interface ClearDataDialogProps {
 export function ClearDataDialog({ open, onCancel, onConfirm }: ClearDataDialogProps) {
   const { t } = useTranslation();
   const styles = useStyles();
+  const focus = useDialogStartFocus<HTMLButtonElement>(open);
   return (
     <Dialog open={open} onOpenChange={(_event, data) => !data.open && onCancel()}>
-      <DialogSurface className={styles.surface}>
+      <DialogSurface ref={focus.surface} className={styles.surface}>
         <DialogBody>
           <DialogTitle>{t('settings.data.clearDialogTitle')}</DialogTitle>
           <DialogContent className={styles.body}>
@@ -47,7 +49,7 @@ export function ClearDataDialog({ open, onCancel, onConfirm }: ClearDataDialogPr
             <Button appearance="outline" className={styles.danger} onClick={onConfirm}>
               {t('settings.data.clearDialogConfirm')}
             </Button>
-            <Button appearance="secondary" onClick={onCancel}>
+            <Button ref={focus.start} appearance="secondary" onClick={onCancel}>
               {t('settings.data.cancel')}
             </Button>
           </DialogActions>
