@@ -6,6 +6,7 @@
 
 #include "platform/gtk/app_actions.hpp"
 #include "platform/gtk/close_guard.hpp"
+#include "platform/gtk/focus_round.hpp"
 #include "platform/gtk/download_dir.hpp"
 #include "platform/gtk/download_notice.hpp"
 #include "platform/gtk/gtk_application.hpp"
@@ -102,6 +103,7 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   hear_page_language(manager, view);
   gtk_container_add(GTK_CONTAINER(window), DownloadNotice::lay_over(view, launcher_));
   close_through_page(GTK_WINDOW(window), view);
+  pass_focus_round(GTK_WINDOW(window), view);
   show_script_dialogs_modally(view, GTK_WINDOW(window));
   g_object_set_data(G_OBJECT(window), "dorvel-manager", manager);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), this);
