@@ -8,10 +8,17 @@ import { outputDir, shellBuild } from './window';
 const run = promisify(execFile);
 const xWindowHelper = join(shellBuild, 'dorvel_x_window');
 
-// The application's main window.
+// The application's windows, its dialogs included: all are titled with its name.
+export async function visibleWindows(): Promise<string[]> {
+  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^Dorvel$']).catch(() => ({ stdout: '' }));
+  return stdout.split('\n').filter(Boolean);
+}
+
+// The application's main window, while no dialog is open.
 export async function windowId(): Promise<string> {
-  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^Dorvel$']);
-  return stdout.trim().split('\n')[0];
+  const [id] = await visibleWindows();
+  if (!id) throw new Error('no window titled Dorvel is shown');
+  return id;
 }
 
 // The X id of the dialog that stands over the main window, once it is mapped.

@@ -5,17 +5,21 @@ import { closeSync, openSync } from 'node:fs';
 import { copyFile, rm } from 'node:fs/promises';
 import { join } from 'node:path';
 import { endGroup, exited, groupEnded, spawnInGroup } from '../processGroup.mjs';
-import { windowId, wordsOn, type Strip } from './desktop';
+import { press, windowId, wordsOn, type Strip } from './desktop';
 import { waitFor } from './wait';
 import { appConfigDir, environment, outputDir, runFolders, shellBuild } from './window';
 
 export interface PlainRun {
+  // The X id of the main window of the current start.
+  window: string;
   home: string;
   configHome: string;
   // Where patients.db lives.
   appConfigDir: string;
-  // Waits until what is read from the screen passes `holds`.
-  waitForScreen(what: string, holds: (words: string) => boolean, strip?: Strip): Promise<void>;
+  // Waits until what is read from a window (the main one by default) passes `holds`.
+  waitForScreen(what: string, holds: (words: string) => boolean, strip?: Strip, window?: string): Promise<void>;
+  // Real key presses into the main window.
+  press(keys: string[]): Promise<void>;
   // Waits for the application to end by itself and answers its exit code, its processes gone.
   exitCode(timeoutMs?: number): Promise<number>;
   // Starts it again on the same folders once it has ended.
@@ -38,15 +42,17 @@ export async function startPlain(
     const out = openSync(log, 'a');
     child = spawnInGroup(join(shellBuild, 'dorvel'), [], { env: environment(home, configHome, tempDir), stdio: ['ignore', out, out] });
     closeSync(out);
-    await waitFor('the window', () => windowId().catch(() => undefined), 30000);
+    run.window = await waitFor('the window', () => windowId().catch(() => undefined), 30000);
   };
   const run: PlainRun = {
+    window: '',
     home,
     configHome,
     appConfigDir: appConfigDir(configHome),
-    async waitForScreen(what, holds, strip = 'whole') {
-      await waitFor(what, async () => holds(await wordsOn(`${name}-${++shots}`, strip)), 60000);
+    async waitForScreen(what, holds, strip = 'whole', window = run.window) {
+      await waitFor(what, async () => holds(await wordsOn(`${name}-${++shots}`, strip, window)), 60000);
     },
+    press: (keys) => press(keys, run.window),
     async exitCode(timeoutMs = 20000) {
       const ended = child!;
       await waitFor('the application to end', async () => ended.exitCode !== null || ended.signalCode !== null, timeoutMs);
