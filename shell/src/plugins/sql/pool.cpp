@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "plugins/sql/private_files.hpp"
+#include "platform/private_files.hpp"
 #include "plugins/sql/sql_error.hpp"
 
 namespace dorvel::plugins::sql {
@@ -23,8 +23,8 @@ void copy_whole_journal(const std::filesystem::path& file) {
 std::shared_ptr<Pool> Pool::open(const std::filesystem::path& file, PoolOptions options) {
   const bool is_new = !std::filesystem::exists(file);
   // SQLite gives the -wal and -shm files it makes the mode of the database file.
-  if (is_new) create_private_file(file);
-  for (const char* suffix : {"", "-wal", "-shm"}) narrow_to_owner(file.string() + suffix);
+  if (is_new) platform::create_private_file(file);
+  for (const char* suffix : {"", "-wal", "-shm"}) platform::narrow_to_owner(file.string() + suffix);
   auto watch = std::make_shared<JournalWatch>(file);
   auto first = Connection::open(file, watch);
   if (is_new) first->run_pragma("PRAGMA journal_mode = WAL");
