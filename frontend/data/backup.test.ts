@@ -29,6 +29,10 @@ function backupOf(data: Partial<BackupFile['data']>): BackupFile {
   };
 }
 
+async function exported(): Promise<BackupFile> {
+  return loaded.service.exportAllData();
+}
+
 function withoutBookkeeping(rows: BackupRow[]): BackupRow[] {
   return rows.map((row) => Object.fromEntries(Object.entries(row).filter(([column]) => !BOOKKEEPING.includes(column))));
 }
@@ -103,7 +107,7 @@ describe('export, clearing and import', () => {
   beforeAll(async () => {
     await emptyTables();
     await recordPractice();
-    backup = await loaded.service.exportAllData();
+    backup = await exported();
   }, OPENING_TIMEOUT);
 
   it('exports every row with every column, in column order', async () => {
@@ -267,4 +271,69 @@ describe('cancelling and progress', () => {
     ]);
     expect(await tableRows('patients')).toHaveLength(10);
   }, 180_000);
+});
+
+describe('a backup from another computer whose identifiers are taken here by other records', () => {
+  beforeEach(emptyTables);
+
+  // Each patient's name beside the assessments of the encounters the detail screen lists for them,
+  // and the names on the visits linked to them.
+  async function recordsByPatient(): Promise<Record<string, { encounters: string[]; visits: string[] }>> {
+    const patients = await loaded.sql.select<{ id: number; first_name: string }>('SELECT id, first_name FROM patients');
+    const found: Record<string, { encounters: string[]; visits: string[] }> = {};
+    for (const { id, first_name } of patients) {
+      const encounters = await loaded.service.getPatientEncounters(id);
+      const visits = await loaded.service.getPatientVisits(id);
+      found[first_name] = {
+        encounters: encounters.map((e) => e.assessment ?? '').sort(),
+        visits: visits.map((v) => v.patientName),
+      };
+    }
+    return found;
+  }
+
+  it('keeps every visit and encounter with its own patient, and a second import adds nothing', async () => {
+    const { addPatient, scheduleVisit, saveEncounter } = loaded.service;
+    // Computer A: Besa with a visit and three encounters, Cara with one.
+    const person = (firstName: string, personalNumber: string) =>
+      addPatient({ firstName, lastName: 'Krasniqi', personalNumber, dateOfBirth: '1990-01-01', gender: 'female', phone: '069', city: 'Fier' });
+    const besa = await person('Besa', 'K2');
+    const cara = await person('Cara', 'C3');
+    const visitId = await scheduleVisit({ patientName: 'Besa Krasniqi', phone: '069', patientId: besa, scheduledAt: '2025-03-05T10:15' });
+    const encounterIds: number[] = [];
+    for (const [patientId, assessment, visit] of [[besa, 'Depression', visitId], [besa, 'Pregnancy'], [besa, 'Anaemia'], [cara, 'Asthma']] as const)
+      encounterIds.push(await saveEncounter({ patientId, visitId: visit, patientName: 'Krasniqi', phone: '069', assessment }));
+    const fromA = await exported();
+
+    // Computer B: Ana under Besa's identifier with an encounter under Besa's first one's, and Cara
+    // under an identifier of her own.
+    await emptyTables();
+    const insert = (table: string, row: Record<string, unknown>) =>
+      loaded.sql.execute(
+        `INSERT INTO ${table} (${Object.keys(row).join(', ')}) VALUES (${Object.keys(row).map((_, i) => `$${i + 1}`).join(', ')})`,
+        Object.values(row),
+      );
+    const patient = { last_name: 'Berisha', date_of_birth: '1985-01-01', gender: 'female', phone: '044', city: 'Tirana' };
+    await insert('patients', { ...patient, id: besa, first_name: 'Ana', personal_number: 'J1' });
+    await insert('patients', { ...patient, id: cara + 50, first_name: 'Cara', personal_number: 'C3' });
+    await insert('encounters', { id: encounterIds[0], patient_id: besa, patient_name: 'Ana Berisha', phone: '044', assessment: 'Flu' });
+    const expected = {
+      Ana: { encounters: ['Flu'], visits: [] },
+      Besa: { encounters: ['Anaemia', 'Depression', 'Pregnancy'], visits: ['Besa Krasniqi'] },
+      Cara: { encounters: ['Asthma'], visits: [] },
+    };
+
+    expect(await loaded.service.importAllData(fromA)).toEqual({ cancelled: false });
+    expect(await recordsByPatient()).toEqual(expected);
+    const [besaHere] = await loaded.sql.select<{ id: number }>("SELECT id FROM patients WHERE personal_number = 'K2'");
+    const [depression] = await loaded.sql.select<{ visit_id: number }>("SELECT visit_id FROM encounters WHERE assessment = 'Depression'");
+    expect(await loaded.service.getPatientVisits(besaHere.id)).toMatchObject([{ id: depression.visit_id, status: 'completed' }]);
+
+    const counts = async () =>
+      Promise.all((['patients', 'visits', 'encounters'] as const).map(async (table) => (await tableRows(table)).length));
+    const before = await counts();
+    expect(await loaded.service.importAllData(fromA)).toEqual({ cancelled: false });
+    expect(await counts()).toEqual(before);
+    expect(await recordsByPatient()).toEqual(expected);
+  });
 });
