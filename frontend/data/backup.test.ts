@@ -30,7 +30,7 @@ function backupOf(data: Partial<BackupFile['data']>): BackupFile {
 }
 
 async function exported(): Promise<BackupFile> {
-  return loaded.service.exportAllData();
+  return JSON.parse(await (await loaded.service.exportAllData()).text());
 }
 
 function withoutBookkeeping(rows: BackupRow[]): BackupRow[] {
@@ -88,11 +88,13 @@ describe('an empty database', () => {
     await emptyTables();
     vi.useFakeTimers({ toFake: ['Date'] });
     vi.setSystemTime(new Date('2025-03-05T10:20:30.456Z'));
-    const backup = await loaded.service.exportAllData();
+    const file = await loaded.service.exportAllData();
     vi.useRealTimers();
+    const backup: BackupFile = JSON.parse(await file.text());
     expect(JSON.stringify(backup)).toBe(
       '{"version":"1.0","exportedAt":"2025-03-05T10:20:30.456Z","app":"velmorast-v2","data":{"patients":[],"visits":[],"encounters":[]}}',
     );
+    expect(await file.text()).toBe(JSON.stringify(backup, null, 2));
     const progress = vi.fn();
     loaded.invoke.mockClear();
     expect(await loaded.service.importAllData(backup, { cancelled: false }, progress)).toEqual({ cancelled: false });
@@ -271,6 +273,47 @@ describe('cancelling and progress', () => {
     ]);
     expect(await tableRows('patients')).toHaveLength(10);
   }, 180_000);
+});
+
+describe('the backup file, written a page of rows at a time', () => {
+  beforeEach(emptyTables);
+
+  it('is byte for byte the whole document as JSON.stringify writes it with two spaces', async () => {
+    await recordPractice();
+    // Pages' worth of patients, and the values a stored row may hold: quotes, line breaks, letters
+    // beyond ASCII, a negative real, a large integer, bytes and NULL.
+    await loaded.sql.execute(`WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2345)
+      INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city, allergies, medical_history)
+      SELECT 'Ëndrit "' || i || '"', 'Hoxha\\' || char(10) || 'Berisha', 'P' || i, '1990-01-01', 'male', '06' || i, 'Shkodër',
+        CASE i % 3 WHEN 0 THEN X'00FF10' WHEN 1 THEN -36.6 ELSE 9007199254740991 END, NULL FROM n`);
+    const rows = (table: string) => loaded.sql.select(`SELECT * FROM ${table} ORDER BY id ASC`);
+    // As the export wrote it before: the whole document at once.
+    const wholeDocument = async () =>
+      JSON.stringify(
+        {
+          version: '1.0',
+          exportedAt: new Date().toISOString(),
+          app: 'velmorast-v2',
+          data: { patients: await rows('patients'), visits: await rows('visits'), encounters: await rows('encounters') },
+        },
+        null,
+        2,
+      );
+    const written = async () => (await loaded.service.exportAllData()).text();
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2025-03-05T10:20:30.456Z'));
+    try {
+      expect(await rows('patients')).toHaveLength(2347);
+      expect(await written()).toBe(await wholeDocument());
+      // An empty table between full ones.
+      await loaded.sql.execute('DELETE FROM encounters');
+      await loaded.sql.execute('DELETE FROM visits');
+      await loaded.sql.execute("INSERT INTO encounters (patient_name, phone) VALUES ('Pa vizitë', '069')");
+      expect(await written()).toBe(await wholeDocument());
+    } finally {
+      vi.useRealTimers();
+    }
+  }, OPENING_TIMEOUT);
 });
 
 describe('a backup from another computer whose identifiers are taken here by other records', () => {

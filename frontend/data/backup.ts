@@ -63,20 +63,6 @@ const IMPORT_TABLES: readonly ImportTable[] = [
   },
 ];
 
-export async function exportAllData(): Promise<BackupFile> {
-  const [patients, visits, encounters] = await Promise.all([
-    query<BackupRow>('SELECT * FROM patients ORDER BY id ASC'),
-    query<BackupRow>('SELECT * FROM visits ORDER BY id ASC'),
-    query<BackupRow>('SELECT * FROM encounters ORDER BY id ASC'),
-  ]);
-  return {
-    version: BACKUP_FORMAT_VERSION,
-    exportedAt: new Date().toISOString(),
-    app: BACKUP_APP_TAG,
-    data: { patients, visits, encounters },
-  };
-}
-
 // The members' places in VALUES, `id` given as `id`.
 function placeholders(table: ImportTable, id: string): string {
   return table.members

@@ -22,6 +22,7 @@ export {
 } from './visits';
 export { getPatientEncounters, saveEncounter, getEncountersCount, getEncountersPage } from './encounters';
 export { getDrugs, recordDrugUsage, getServices, getUsers } from './catalog';
-export { exportAllData, importAllData, clearAllData, BACKUP_APP_TAG, BACKUP_FORMAT_VERSION } from './backup';
+export { importAllData, clearAllData, BACKUP_APP_TAG, BACKUP_FORMAT_VERSION } from './backup';
+export { exportAllData } from './backup-export';
 export { exportBackupFile } from './backup-file';
 export type * from './types';
