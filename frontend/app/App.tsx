@@ -8,6 +8,7 @@ import { screens } from './screens';
 import { TopBar } from './TopBar';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
+import { useJournalChangedNotice } from './useJournalChangedNotice';
 import type { UpdateOffer } from './updateOffer';
 import { useStartup } from './useStartup';
 
@@ -42,6 +43,7 @@ const useStyles = makeStyles({
 export function App() {
   const styles = useStyles();
   useFocusManagerForPage();
+  useJournalChangedNotice();
   const [currentScreen, setCurrentScreen] = useState<ScreenId>('home');
   const [selectedPatientId, setSelectedPatientId] = useState<number | null>(null);
   const [pendingPrefill, setPendingPrefill] = useState<EncounterPrefill | null>(null);

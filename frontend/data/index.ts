@@ -1,6 +1,6 @@
 // The front end's only way to storage: named asynchronous operations over
 // patients.db, each opening the database first when it is not open yet.
-export { initDatabase } from './database';
+export { initDatabase, onJournalChanged } from './database';
 export { getSetting, setSetting, deleteSetting, getAllSettings, loadClinicProfile } from './settings';
 export {
   addPatient,
