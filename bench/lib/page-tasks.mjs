@@ -280,3 +280,37 @@ export async function historyPdfClicks(d, { idleMs, clicks, timeoutMs }) {
   HTMLAnchorElement.prototype.click = linkClick;
   return { clickedAt, offeredAt };
 }
+
+// The backup export as the user makes it: Settings opened from Home, then, once the page has been
+// left alone for `idleMs` after the event "bench_ready" (the bench reads the idle memory then),
+// "Export all data" clicked. Answers the ms from the click until the file was handed to the download.
+export async function exportThroughSettings(d, { idleMs, timeoutMs }) {
+  const until = async (what, find) => {
+    const start = performance.now();
+    for (;;) {
+      const found = find();
+      if (found) return found;
+      if (performance.now() - start > timeoutMs) throw new Error(`no ${what} after ${timeoutMs} ms`);
+      await new Promise((done) => setTimeout(done, 20));
+    }
+  };
+  const buttonNamed = (text) =>
+    [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text && !b.disabled);
+  (await until('Settings card', () =>
+    [...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes('Konfigurimet')))).click();
+  const exportButton = await until('Export all data', () => buttonNamed('Eksporto të gjitha'));
+  await d.invoke('plugin:aptabase|track_event', { name: 'bench_ready', props: {} });
+  await new Promise((done) => setTimeout(done, idleMs));
+  const linkClick = HTMLAnchorElement.prototype.click;
+  const offered = new Promise((done) => {
+    HTMLAnchorElement.prototype.click = function () {
+      if (this.download) done(performance.now());
+      return linkClick.call(this);
+    };
+  });
+  const start = performance.now();
+  exportButton.click();
+  const offeredAt = await offered;
+  HTMLAnchorElement.prototype.click = linkClick;
+  return { offeredMs: offeredAt - start };
+}
