@@ -24,7 +24,7 @@ async function savedBackup(dir) {
 export function measureExportMemory(tools, recorder, { practice }, env) {
   return withPractice(tools, recorder, practice, env, async (folders) => {
     const script = await writeScript(folders, 'export.js',
-      pageScript(exportThroughSettings, { idleMs: IDLE_MS, timeoutMs: 60000 }));
+      pageScript(exportThroughSettings, { idleMs: IDLE_MS }));
     const window = Window.open({ exe: tools.window, knobs: tools.knobs, recorder, folders, env, script });
     try {
       await window.event(recorder, (e) => e.eventName === 'bench_ready', 120000);
