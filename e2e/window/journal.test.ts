@@ -23,33 +23,39 @@ afterAll(async () => {
 const sqlite = async (statement: string) =>
   (await run('sqlite3', [join(app.appConfigDir, 'patients.db'), statement])).stdout.trim();
 
-// Starts a registration through the data service and leaves its answer in the page.
-const register = (firstName: string, personalNumber: string) =>
+// Starts a call of the data service and leaves its answer in the page.
+const start = (call: string, ...values: string[]) =>
   app.session.execute(
-    `window.__registered = window.__dorvel.data.addPatient({ firstName: arguments[0], lastName: 'Hoxha',
-      personalNumber: arguments[1], dateOfBirth: '1990-01-01', gender: 'female', phone: '069', city: 'Fier' })
-      .then((id) => 'saved ' + id, (failure) => failure);`,
-    [firstName, personalNumber],
+    `window.__answer = window.__dorvel.data.${call}.then((answer) => 'saved ' + answer, (failure) => failure);`,
+    values,
   );
-const registered = () => app.session.executeAsync<string>('return await window.__registered;');
+const answered = () => app.session.executeAsync<string>('return await window.__answer;');
+const register = (firstName: string, personalNumber: string) =>
+  start(
+    `addPatient({ firstName: arguments[0], lastName: 'Hoxha', personalNumber: arguments[1],
+      dateOfBirth: '1990-01-01', gender: 'female', phone: '069', city: 'Fier' })`,
+    firstName,
+    personalNumber,
+  );
 
 it('refuses the save after the journal was cut short, with the message', async () => {
   await register('Ana', 'A1');
-  expect(await registered()).toMatch(/^saved \d+$/);
+  expect(await answered()).toMatch(/^saved \d+$/);
   // Copied into patients.db by another connection, as the application does at 1,000 pages.
   await sqlite('PRAGMA wal_checkpoint');
   await register('Besa', 'B2');
-  expect(await registered()).toMatch(/^saved \d+$/);
+  expect(await answered()).toMatch(/^saved \d+$/);
 
+  // Besa's pages are only in the journal; the next save writes none of them.
   await truncate(join(app.appConfigDir, 'patients.db-wal'), 0);
-  await register('Cara', 'C3');
+  await start("setSetting('clinic_name', arguments[0])", 'Klinika Drita');
   expect(await waitFor('the message', () => app.session.alertText())).toBe(
     'Një program tjetër ndryshoi skedarin e ditarit të bazës së të dhënave ndërsa Dorvel ishte i hapur. ' +
       'Për të mbrojtur regjistrimet, asgjë nuk ruhet më derisa Dorvel të hapet përsëri; ndryshimet e fundit mund të mungojnë. ' +
       'Mbylleni Dorvel dhe hapeni përsëri.',
   );
   await app.session.acceptAlert();
-  expect(await registered()).toMatch(/^the database journal was changed by another program/);
+  expect(await answered()).toMatch(/^the database journal was changed by another program/);
 });
 
 it('leaves a patients.db that opens after the exit, with what had reached it', async () => {
@@ -57,4 +63,5 @@ it('leaves a patients.db that opens after the exit, with what had reached it', a
   expect(await app.driver.exitCode()).toBe(0);
   expect(await sqlite('PRAGMA integrity_check')).toBe('ok');
   expect(await sqlite('SELECT first_name FROM patients')).toBe('Ana');
+  expect(await sqlite("SELECT count(*) FROM settings WHERE key = 'clinic_name'")).toBe('0');
 });
