@@ -114,6 +114,7 @@ class ImportMap {
     encounters: new Map(),
   };
   private readonly references = new Map<BackupTable, Map<string, BackupTable>>();
+  private readonly floors = new Map<BackupTable, number>();
 
   constructor(private readonly backup: BackupFile) {}
 
@@ -136,14 +137,18 @@ class ImportMap {
     if (id !== null && id !== here) this.moved[table].set(id, here);
   }
 
-  // One more than the highest id among the backup's rows of `table`.
+  // One more than the highest id among the backup's rows of `table`, found once per import.
   floor(table: BackupTable): number {
-    let highest = 0;
-    for (const row of this.backup.data[table]) {
-      const id = row?.id;
-      if (typeof id === 'number' && id > highest) highest = id;
+    let found = this.floors.get(table);
+    if (found === undefined) {
+      found = 1;
+      for (const row of this.backup.data[table]) {
+        const id = row?.id;
+        if (typeof id === 'number' && id >= found) found = id + 1;
+      }
+      this.floors.set(table, found);
     }
-    return highest + 1;
+    return found;
   }
 }
 
