@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "platform/gtk/app_actions.hpp"
+#include "platform/gtk/context_menu.hpp"
 #include "platform/gtk/download_dir.hpp"
 #include "platform/gtk/download_notice.hpp"
 #include "platform/gtk/gtk_application.hpp"
+#include "platform/gtk/navigation_policy.hpp"
 #include "platform/gtk/drawing_policy.hpp"
 #include "platform/gtk/random_hex.hpp"
 #include "platform/gtk/downloads.hpp"
@@ -86,6 +88,8 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   g_object_unref(manager);
   g_object_set_data_full(G_OBJECT(view), "dorvel-label", g_strdup(config.label.c_str()), g_free);
   sockets_->track(view, config.label);
+  keep_on_application_origin(view, launcher_);
+  keep_only_editing_menu_items(view);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, config.javascript);
   choose_drawing(settings, manager);
