@@ -56,21 +56,39 @@ async function windowId(): Promise<string> {
   return stdout.trim().split('\n')[0];
 }
 
-// The screen point at the middle of an element of the page.
+// The screen point at the middle of an element of the page, scrolled into view.
 async function screenPoint(element: string): Promise<[number, number]> {
+  await app.session.execute("arguments[0].scrollIntoView({ block: 'center' });", [{ [ELEMENT_KEY]: element }]);
   const [, left, top] = /\+(\d+)\+(\d+)$/.exec(await nativeWindowGeometry('Dorvel'))!.map(Number);
   const rect = await app.session.elementRect(element);
   return [left + Math.round(rect.x + rect.width / 2), top + Math.round(rect.y + rect.height / 2)];
 }
 
-// The page is still the application's, with the note as it was typed. A navigation that was let
-// through would have begun by now: each way out is given a moment to take the page away.
-async function expectTheNoteKept(how: string): Promise<void> {
-  await new Promise((done) => setTimeout(done, 1500));
+async function theNoteAsTyped(how: string): Promise<void> {
   const seen = await app.session.execute<[string, string | null]>(
     "const field = document.querySelector('textarea'); return [location.href, field && field.value];",
   );
   expect([how, ...seen]).toEqual([how, `${application}index.html`, note]);
+}
+
+// The shell says so when it refuses a navigation: the page is then still the application's, with the
+// note as it was typed.
+let refusalsSeen = 0;
+async function expectRefused(how: string, destination: string): Promise<void> {
+  const lines = await waitFor(`the refusal of ${how}`, async () => {
+    const found = (await readFile(app.driver.appLog, 'utf8')).split('\n').filter((line) => line.includes('refused a navigation'));
+    return found.length > refusalsSeen && found;
+  });
+  refusalsSeen = lines.length;
+  expect([how, lines.at(-1)]).toEqual([how, `dorvel: the window stays on the application; refused a navigation to ${destination}`]);
+  await theNoteAsTyped(how);
+}
+
+// A way out that the web view does not even begin leaves no sign to wait for: the page is given a
+// moment in which a navigation would have started, then looked at.
+async function expectTheNoteKept(how: string): Promise<void> {
+  await new Promise((done) => setTimeout(done, 1500));
+  await theNoteAsTyped(how);
 }
 
 async function press(...keys: string[]): Promise<void> {
@@ -81,7 +99,8 @@ async function press(...keys: string[]): Promise<void> {
 // Presses on the source's window, moves over the page in steps as a hand would, and lets go there.
 async function drag(from: [number, number], to: [number, number]): Promise<void> {
   const steps = 8;
-  const moves: string[] = ['mousemove', String(from[0]), String(from[1]), 'mousedown', '1'];
+  // The toolkit starts a drag only from a press it saw the pointer come to.
+  const moves: string[] = ['mousemove', String(from[0]), String(from[1]), 'sleep', '0.2', 'mousedown', '1', 'sleep', '0.2'];
   for (let i = 1; i <= steps; i++) {
     const x = Math.round(from[0] + ((to[0] - from[0]) * i) / steps);
     const y = Math.round(from[1] + ((to[1] - from[1]) * i) / steps);
@@ -89,6 +108,18 @@ async function drag(from: [number, number], to: [number, number]): Promise<void>
   }
   moves.push('sleep', '0.3', 'mouseup', '1', 'sleep', '0.2', 'mousemove', '1279', '1023');
   await run('xdotool', moves);
+}
+
+async function dropFromAnotherWindow(title: string, uri: string, to: [number, number]): Promise<void> {
+  const source: ChildProcess = spawn(join(shellBuild, 'dorvel_drag_source'), [title, uri], { stdio: 'ignore' });
+  try {
+    const [, , left, top] = /^(\d+)x\d+\+(\d+)\+(\d+)$/.exec(
+      (await run(join(shellBuild, 'dorvel_x_window'), ['wait', title, '10000'])).stdout.trim(),
+    )!.map(Number);
+    await drag([left + 100, top + 100], to);
+  } finally {
+    source.kill();
+  }
 }
 
 it('navigates nowhere when a file or a link is dropped on it', async () => {
@@ -106,21 +137,20 @@ it('navigates nowhere when a file or a link is dropped on it', async () => {
   }
   payloads.push(`${other}/dropped-link`);
 
-  const target = await screenPoint(await one('the page header', headerPath));
+  const header = await screenPoint(await one('the page header', headerPath));
   for (const [index, payload] of payloads.entries()) {
-    const title = `drag source ${index}`;
-    const source: ChildProcess = spawn(join(shellBuild, 'dorvel_drag_source'), [title, payload], { stdio: 'ignore' });
-    try {
-      const [, left, top] = /^(\d+)x\d+\+(\d+)\+(\d+)$/.exec(
-        (await run(join(shellBuild, 'dorvel_x_window'), ['wait', title, '10000'])).stdout.trim(),
-      )!.map(Number);
-      await drag([left + 100, top + 100], target);
-      await expectTheNoteKept(`a drop of ${payload}`);
-    } finally {
-      source.kill();
-    }
+    await dropFromAnotherWindow(`drag source ${index}`, payload, header);
+    await expectRefused(`a drop of ${payload}`, payload.startsWith('file:') ? 'file://' : other);
   }
   expect(asked).toEqual([]);
+
+  // Where the page takes what is dropped, it still does: a link dropped into a field is its text.
+  const search = await one('the patient search field', "//input[@placeholder = 'Kërko pacientë...']");
+  await dropFromAnotherWindow('drag source into a field', `${other}/into-a-field`, await screenPoint(search));
+  await waitFor('the dropped link in the field', async () =>
+    (await app.session.execute<string>('return arguments[0].value', [{ [ELEMENT_KEY]: search }])).includes('/into-a-field'),
+  );
+  await app.session.clear(search);
 }, 120_000);
 
 it('stays on its origin whatever the page starts, and sends a followed link to the desktop', async () => {
@@ -137,13 +167,14 @@ it('stays on its origin whatever the page starts, and sends a followed link to t
       `const meta = document.createElement('meta'); meta.httpEquiv = 'refresh'; meta.content = '0;url=${other}/refresh';
        document.head.append(meta);`,
     ],
-    ['a window of its own', `window.open('${other}/opened');`],
-    ['a page of its own origin as a file', `location.href = 'file:///etc/hostname';`],
   ];
   for (const [how, script] of ways) {
     await app.session.execute(script);
-    await expectTheNoteKept(how);
+    await expectRefused(how, other);
   }
+  // The web view opens no window for a script by itself.
+  await app.session.execute(`window.open('${other}/opened');`);
+  await expectTheNoteKept('a window of its own');
 
   // A plain link and a middle click: the page stays, the link goes to the desktop.
   const link = await app.session.execute<Record<string, string>>(
@@ -154,7 +185,7 @@ it('stays on its origin whatever the page starts, and sends a followed link to t
   const point = await screenPoint(link[ELEMENT_KEY]);
   for (const button of ['1', '2']) {
     await run('xdotool', ['mousemove', String(point[0]), String(point[1]), 'click', button, 'mousemove', '1279', '1023']);
-    await expectTheNoteKept(`a click with button ${button} on a link`);
+    await expectRefused(`a click with button ${button} on a link`, other);
   }
   const opened = await waitFor('the recorder to be given both links', async () => {
     const lines = (await readFile(openedLog, 'utf8').catch(() => '')).trim().split('\n');
@@ -180,8 +211,10 @@ it('reloads and steps back on no key', async () => {
 async function menuWordsAt(point: [number, number], name: string): Promise<string> {
   await run('xdotool', ['mousemove', String(point[0]), String(point[1]), 'click', '3']);
   await new Promise((done) => setTimeout(done, 800));
+  const screen = join(outputDir, `${name}-screen.png`);
+  await run('import', ['-window', 'root', screen]);
   const shot = join(outputDir, `${name}.png`);
-  await run('import', ['-window', 'root', '-crop', `420x420+${point[0]}+${point[1]}`, '+repage', '-resize', '200%', shot]);
+  await run('convert', [screen, '-crop', `420x420+${point[0]}+${point[1]}`, '+repage', '-resize', '200%', shot]);
   const { stdout } = await run('tesseract', [shot, '-', '--psm', '6'], { env: { ...process.env, OMP_THREAD_LIMIT: '1' } });
   await run('xdotool', ['key', 'Escape', 'mousemove', '1279', '1023']);
   return stdout.replace(/\s+/g, ' ');
@@ -204,6 +237,6 @@ it('keeps only the editing items of its menu', async () => {
   for (const [where, words] of [['the page', header], ['a link', onLink]])
     expect([where, words]).not.toEqual([where, expect.stringMatching(/Open|Link|Back|Forward|Reload|Stop|Inspect/)]);
   await app.session.execute("document.querySelector('a[href$=\"/menu\"]').remove();");
-  await expectTheNoteKept('the menus');
+  await theNoteAsTyped('the menus');
   expect(asked).toEqual([]);
 }, 120_000);

@@ -37,6 +37,18 @@ void open_outside(WebKitNavigationAction* action, Launcher& launcher) {
   }
 }
 
+// Where a refused navigation would have gone, without its path or query, which may hold the
+// practice's data.
+std::string destination(const char* uri) {
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+  if (!parsed) return "an unreadable address";
+  std::string where = g_uri_get_scheme(parsed);
+  if (const char* host = g_uri_get_host(parsed)) where += std::string("://") + host;
+  if (g_uri_get_port(parsed) > 0) where += ":" + std::to_string(g_uri_get_port(parsed));
+  g_uri_unref(parsed);
+  return where;
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer launcher) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
@@ -46,9 +58,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     webkit_policy_decision_use(decision);
     return TRUE;
   }
-  if (!on_application_origin(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))))
-    open_outside(action, *static_cast<Launcher*>(launcher));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (!on_application_origin(uri)) open_outside(action, *static_cast<Launcher*>(launcher));
   webkit_policy_decision_ignore(decision);
+  std::fprintf(stderr, "dorvel: the window stays on the application; refused a navigation to %s\n",
+               destination(uri).c_str());
   return TRUE;
 }
 
