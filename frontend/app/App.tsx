@@ -3,6 +3,7 @@ import { makeStyles } from '@fluentui/react-components';
 import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { HomeScreen } from './HomeScreen';
+import { RestartedNotice, windowWasRestarted } from './RestartedNotice';
 import type { ScreenId } from './screenId';
 import { screens } from './screens';
 import { TopBar } from './TopBar';
@@ -47,6 +48,7 @@ export function App() {
   const [pendingPrefill, setPendingPrefill] = useState<EncounterPrefill | null>(null);
   const [snapshot, setSnapshot] = useState<EncounterSnapshot | null>(null);
   const [availableUpdate, setAvailableUpdate] = useState<UpdateOffer | null>(null);
+  const [restarted, setRestarted] = useState(windowWasRestarted);
 
   useStartup(useCallback((offer: UpdateOffer) => setAvailableUpdate(offer), []));
 
@@ -58,6 +60,7 @@ export function App() {
     const move = () => {
       handOver?.();
       setCurrentScreen(screen);
+      setRestarted(false);
     };
     if (screen === 'home' || screens[screen].loaded()) move();
     else startTransition(move);
@@ -123,7 +126,10 @@ export function App() {
           whose module is still loading leaves the one before it shown until it can be drawn. */}
       <Suspense fallback={null}>
         {currentScreen === 'home' ? (
-          <HomeScreen onNavigate={navigateFromHome} />
+          <>
+            <HomeScreen onNavigate={navigateFromHome} />
+            {restarted && <RestartedNotice />}
+          </>
         ) : (
           <>
             <TopBar onGoHome={goHome} />
