@@ -2,10 +2,12 @@
 //
 //   drag_source <title> <uri>   shows a window of that title at x = 1000 whose
 //                               whole surface drags <uri> (a file:// URI or a link) when pressed
-//                               and moved, as text/uri-list and as plain text
+//                               and moved, as text/uri-list and as plain text; prints "ready" once
+//                               the window is drawn, "began" when a drag begins, "ended" when it
+//                               ends, each on a line of its own
 #include <gtk/gtk.h>
 
-#include <string>
+#include <cstdio>
 
 namespace {
 
@@ -18,6 +20,17 @@ void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint
   } else {
     gtk_selection_data_set_text(data, static_cast<const gchar*>(uri), -1);
   }
+}
+
+void say(const char* what) {
+  g_print("%s\n", what);
+  fflush(stdout);
+}
+
+gboolean on_drawn(GtkWidget* window, cairo_t*, gpointer handler) {
+  g_signal_handler_disconnect(window, *static_cast<gulong*>(handler));
+  say("ready");
+  return FALSE;
 }
 
 }  // namespace
@@ -39,6 +52,12 @@ int main(int argc, char** argv) {
                               {const_cast<gchar*>("text/plain;charset=utf-8"), 0, kText}};
   gtk_drag_source_set(area, GDK_BUTTON1_MASK, targets, G_N_ELEMENTS(targets), GDK_ACTION_COPY);
   g_signal_connect(area, "drag-data-get", G_CALLBACK(on_drag_data_get), argv[2]);
+  g_signal_connect(area, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer) { say("began"); }),
+                   nullptr);
+  g_signal_connect(area, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer) { say("ended"); }),
+                   nullptr);
+  static gulong drawn = 0;
+  drawn = g_signal_connect_after(window, "draw", G_CALLBACK(on_drawn), &drawn);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
   gtk_main();

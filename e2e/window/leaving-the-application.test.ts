@@ -110,13 +110,25 @@ async function drag(from: [number, number], to: [number, number]): Promise<void>
   await run('xdotool', moves);
 }
 
+// Drags `uri` from a window of its own onto the point, as a file manager or a browser would. A
+// gesture that began no drag (the toolkit missed the press) is made again; it dropped nothing.
 async function dropFromAnotherWindow(title: string, uri: string, to: [number, number]): Promise<void> {
-  const source: ChildProcess = spawn(join(shellBuild, 'dorvel_drag_source'), [title, uri], { stdio: 'ignore' });
+  const source: ChildProcess = spawn(join(shellBuild, 'dorvel_drag_source'), [title, uri], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  let said = '';
+  source.stdout!.on('data', (chunk: Buffer) => (said += chunk.toString()));
+  const saying = (what: string) => said.split('\n').includes(what);
   try {
+    await waitFor(`the drag source ${title}`, async () => saying('ready'), 10000);
     const [, , left, top] = /^(\d+)x\d+\+(\d+)\+(\d+)$/.exec(
       (await run(join(shellBuild, 'dorvel_x_window'), ['wait', title, '10000'])).stdout.trim(),
     )!.map(Number);
-    await drag([left + 100, top + 100], to);
+    for (let tries = 0; !saying('began'); tries++) {
+      if (tries === 3) throw new Error(`no drag began from ${title}`);
+      await drag([left + 100, top + 100], to);
+    }
+    await waitFor(`the end of the drag from ${title}`, async () => saying('ended'), 10000);
   } finally {
     source.kill();
   }

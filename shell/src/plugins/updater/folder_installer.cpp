@@ -125,21 +125,22 @@ void install_update(const fs::path& archive, const fs::path& install_dir,
 }
 
 void clear_interrupted_install(const fs::path& install_dir, FolderMover& mover) {
-  const fs::path parent = install_dir.parent_path();
   std::error_code error;
-  std::vector<fs::path> left;
-  for (const auto& entry : fs::directory_iterator(parent, error)) {
+  std::vector<fs::path> asides, others;
+  for (const auto& entry : fs::directory_iterator(install_dir.parent_path(), error)) {
     const std::string name = entry.path().filename().string();
-    for (auto purpose : {WorkPurpose::download, WorkPurpose::unpacked, WorkPurpose::aside})
-      if (is_work_folder(install_dir, name, purpose)) left.push_back(entry.path());
+    if (is_work_folder(install_dir, name, WorkPurpose::aside))
+      asides.push_back(entry.path());
+    else if (is_work_folder(install_dir, name, WorkPurpose::unpacked) ||
+             is_work_folder(install_dir, name, WorkPurpose::download))
+      others.push_back(entry.path());
   }
-  for (const auto& folder : left) {
-    const fs::path kept = folder / install_dir.filename();
-    if (!fs::exists(install_dir, error) && is_work_folder(install_dir, folder.filename().string(), WorkPurpose::aside) &&
-        fs::is_directory(kept, error))
-      try_move(mover, kept, install_dir);
-    fs::remove_all(folder, error);
-  }
+  // Ended between the two moves of a file system that cannot swap: the installed version goes back.
+  for (const auto& aside : asides)
+    if (!fs::exists(install_dir, error) && fs::is_directory(aside / install_dir.filename(), error))
+      try_move(mover, aside / install_dir.filename(), install_dir);
+  asides.insert(asides.end(), others.begin(), others.end());
+  for (const auto& folder : asides) fs::remove_all(folder, error);
 }
 
 }  // namespace dorvel::plugins::updater
