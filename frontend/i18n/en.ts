@@ -33,6 +33,7 @@ export const enTranslation: TextTable = {
       title: 'About',
       description: 'About Dorvel and the developer',
     },
+    windowRestarted: 'The window was restarted after it stopped unexpectedly. Input that had not been saved was lost.',
   },
   update: {
     title: 'Update available',

@@ -32,6 +32,7 @@ export const sqTranslation = {
       title: 'Informacion',
       description: 'Rreth Dorvelës dhe zhvilluesit',
     },
+    windowRestarted: 'Dritarja u rinis pasi u ndal papritur. Të dhënat që nuk ishin ruajtur humbën.',
   },
   update: {
     title: 'Përditësim i disponueshëm',

@@ -23,7 +23,7 @@ const en = leaves(enTranslation);
 
 const namespaceCounts: Record<string, number> = {
   nav: 1,
-  home: 14,
+  home: 15,
   update: 9,
   patientRegistration: 34,
   patientList: 20,
