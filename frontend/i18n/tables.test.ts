@@ -39,9 +39,9 @@ const namespaceCounts: Record<string, number> = {
 const placeholderNames = ['count', 'date', 'drug', 'encounters', 'page', 'patients', 'pct', 'total', 'version', 'visits'];
 
 describe('text tables', () => {
-  it('hold the same 277 keys in the 12 namespaces', () => {
+  it('hold the same 278 keys in the 12 namespaces', () => {
     expect([...sq.keys()].sort()).toEqual([...en.keys()].sort());
-    expect(sq.size).toBe(277);
+    expect(sq.size).toBe(278);
     const counted: Record<string, number> = {};
     for (const key of sq.keys()) {
       const namespace = key.split('.')[0];
