@@ -15,7 +15,6 @@ import {
 import { ArrowDownloadRegular } from '@fluentui/react-icons';
 import type { FormEvent } from 'react';
 import type { EncounterListItem } from '../data';
-import { useDialogStartFocus } from '../shared/dialogFocus';
 import { exportVisitsCsv } from './exportVisitsCsv';
 import { buildVisitsCsv } from './visitsCsv';
 
@@ -38,8 +37,6 @@ export interface CsvExportDialogProps {
 export function CsvExportDialog({ encounters, from, to, onFromChange, onToChange, onClose }: CsvExportDialogProps) {
   const styles = useStyles();
   const { count } = buildVisitsCsv(encounters, from, to);
-  // On the first date; the surface takes the focus before it, as WebKit does not tell of it.
-  const focus = useDialogStartFocus<HTMLInputElement>(true);
 
   // Enter in a date field downloads, as the button does; a disabled button stops it.
   const download = async (event: FormEvent) => {
@@ -53,13 +50,13 @@ export function CsvExportDialog({ encounters, from, to, onFromChange, onToChange
 
   return (
     <Dialog open onOpenChange={(_event, data) => !data.open && onClose()}>
-      <DialogSurface ref={focus.surface} className={styles.surface}>
+      <DialogSurface className={styles.surface}>
         <form onSubmit={(event) => void download(event)}>
           <DialogBody>
             <DialogTitle>Export Visits to CSV</DialogTitle>
             <DialogContent className={styles.body}>
               <Field label="From date">
-                <Input ref={focus.start} type="date" value={from} onChange={(_event, data) => onFromChange(data.value)} />
+                <Input type="date" value={from} onChange={(_event, data) => onFromChange(data.value)} />
               </Field>
               <Field label="To date">
                 <Input type="date" value={to} onChange={(_event, data) => onToChange(data.value)} />

@@ -45,10 +45,10 @@ export interface CancelVisitDialogProps {
 export function CancelVisitDialog({ open, visit, cancelling, onKeep, onConfirm }: CancelVisitDialogProps) {
   const styles = useStyles();
   const { t } = useTranslation();
-  const focus = useDialogStartFocus<HTMLButtonElement>(open);
+  const safe = useDialogStartFocus<HTMLButtonElement>(open);
   return (
     <Dialog open={open} modalType="modal" onOpenChange={(_, data) => !data.open && !cancelling && onKeep()}>
-      <DialogSurface ref={focus.surface} className={styles.surface}>
+      <DialogSurface className={styles.surface}>
         <DialogBody>
           <DialogTitle>{t('patientDetail.cancelVisitTitle')}</DialogTitle>
           <DialogContent>
@@ -65,7 +65,7 @@ export function CancelVisitDialog({ open, visit, cancelling, onKeep, onConfirm }
             )}
           </DialogContent>
           <DialogActions fluid>
-            <Button ref={focus.start} appearance="secondary" disabled={cancelling} onClick={onKeep}>
+            <Button ref={safe} appearance="secondary" disabled={cancelling} onClick={onKeep}>
               {t('patientDetail.keepAppointment')}
             </Button>
             <Button className={styles.danger} disabled={cancelling} onClick={onConfirm}>

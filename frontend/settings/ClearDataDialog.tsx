@@ -35,10 +35,10 @@ export interface ClearDataDialogProps {
 export function ClearDataDialog({ open, onCancel, onConfirm }: ClearDataDialogProps) {
   const { t } = useTranslation();
   const styles = useStyles();
-  const focus = useDialogStartFocus<HTMLButtonElement>(open);
+  const safe = useDialogStartFocus<HTMLButtonElement>(open);
   return (
     <Dialog open={open} onOpenChange={(_event, data) => !data.open && onCancel()}>
-      <DialogSurface ref={focus.surface} className={styles.surface}>
+      <DialogSurface className={styles.surface}>
         <DialogBody>
           <DialogTitle>{t('settings.data.clearDialogTitle')}</DialogTitle>
           <DialogContent className={styles.body}>
@@ -49,7 +49,7 @@ export function ClearDataDialog({ open, onCancel, onConfirm }: ClearDataDialogPr
             <Button appearance="outline" className={styles.danger} onClick={onConfirm}>
               {t('settings.data.clearDialogConfirm')}
             </Button>
-            <Button ref={focus.start} appearance="secondary" onClick={onCancel}>
+            <Button ref={safe} appearance="secondary" onClick={onCancel}>
               {t('settings.data.cancel')}
             </Button>
           </DialogActions>

@@ -33,10 +33,10 @@ export interface ImportConfirmDialogProps {
 export function ImportConfirmDialog({ backup, onCancel, onImport }: ImportConfirmDialogProps) {
   const { t } = useTranslation();
   const styles = useStyles();
-  const focus = useDialogStartFocus<HTMLButtonElement>(backup !== null);
+  const safe = useDialogStartFocus<HTMLButtonElement>(backup !== null);
   return (
     <Dialog open={backup !== null} onOpenChange={(_event, data) => !data.open && onCancel()}>
-      <DialogSurface ref={focus.surface} className={styles.surface}>
+      <DialogSurface className={styles.surface}>
         {backup && (
           <DialogBody>
             <DialogTitle>{t('settings.data.importDialogTitle')}</DialogTitle>
@@ -54,7 +54,7 @@ export function ImportConfirmDialog({ backup, onCancel, onImport }: ImportConfir
               </div>
             </DialogContent>
             <DialogActions>
-              <Button ref={focus.start} appearance="secondary" onClick={onCancel}>
+              <Button ref={safe} appearance="secondary" onClick={onCancel}>
                 {t('settings.data.cancel')}
               </Button>
               <Button appearance="primary" onClick={onImport}>
