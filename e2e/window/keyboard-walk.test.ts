@@ -68,6 +68,21 @@ async function fill(name: string, text: string): Promise<void> {
   await typeText(text);
 }
 
+const dateValue = () => app.session.execute<string>('return document.activeElement.value');
+
+// WebKit draws the date's parts in the order of the desktop's locale, here month, day, year, and
+// moves between them with the arrows. A part typed while the field is still taking the focus can
+// be lost, so the whole date is typed again from its first part until the field holds it.
+async function typeDate(month: string, day: string, year: string, value: string): Promise<void> {
+  const digits = (part: string) => [...part];
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await keys('Left', 'Left', ...digits(month), 'Right', ...digits(day), 'Right', ...digits(year));
+    const held = await waitFor('the date', async () => (await dateValue()) === value, 3000).catch(() => false);
+    if (held) return;
+  }
+  throw new Error(`the date field holds "${await dateValue()}", not ${value}`);
+}
+
 const onScreen = (text: string) =>
   waitFor(`"${text}" on the screen`, async () => (await app.session.findElements(`//*[normalize-space(text()) = '${text}']`)).length > 0);
 
@@ -102,10 +117,7 @@ it('registers a patient', async () => {
   await fill(sq.patientRegistration.fields.lastNamePlaceholder, 'Krasniqi');
   await fill(sq.patientRegistration.fields.personalNumberPlaceholder, '1122334455');
   await moveTo('the date of birth', (now) => now.type === 'date');
-  // WebKit draws the date's parts in the order of the desktop's locale, here month, day, year.
-  await keys('0', '5', 'Right', '1', '7', 'Right', '1', '9', '9', '0');
-  const dateOfBirth = () => app.session.execute<string>("return document.querySelector('input[type=date]').value");
-  await waitFor('the date of birth', async () => (await dateOfBirth()) === '1990-05-17');
+  await typeDate('05', '17', '1990', '1990-05-17');
   await moveTo('the gender', (now) => now.type === 'radio');
   await keys('space');
   await fill(sq.patientRegistration.fields.phonePlaceholder, '044555666');
