@@ -15,11 +15,11 @@ import { waitFor } from './wait';
 
 const run = promisify(execFile);
 let app: WindowRun;
-let window: string;
+let mainWindow: string;
 
 beforeAll(async () => {
   app = await startWindow('keyboard-walk');
-  window = await windowId();
+  mainWindow = await windowId();
 });
 
 afterAll(async () => {
@@ -46,7 +46,7 @@ const focused = () =>
       inDialog: e.closest('[role="dialog"], [role="alertdialog"]') !== null,
     };`);
 
-const keys = (...pressed: string[]) => press(pressed, window);
+const keys = (...pressed: string[]) => press(pressed, mainWindow);
 
 // Presses `key` until the focus is on what `holds` accepts; fails with the stops it went through.
 async function moveTo(what: string, holds: (now: Focused) => boolean, key = 'Tab', limit = 60): Promise<void> {
