@@ -150,6 +150,11 @@ it('books the patient into a free slot of next week\'s grid', async () => {
     const now = await focused();
     return !now.inDialog && now.slot === slot;
   });
+  // Shift+Tab leaves the grid for the control before it, and Tab comes back to the same slot.
+  await keys('shift+Tab');
+  await waitFor('the focus before the grid', async () => (await focused()).name === sq.scheduleVisit.nextWeek);
+  await keys('Tab');
+  await waitFor('the focus back on the slot', async () => (await focused()).slot === slot);
   expect(await stored('SELECT v.scheduled_at, v.patient_name, v.status FROM visits v JOIN patients p ON p.id = v.patient_id')).toBe(
     `${slot.replace(' ', 'T')}|Drita Krasniqi|scheduled`,
   );

@@ -33,7 +33,11 @@ void focus_page_edge(WebKitWebView* view, bool forward) {
   webkit_web_view_evaluate_javascript(view, call.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+// The desktop sends Shift+Tab as its own key, which WebKit hands the page as "Unidentified": the
+// page's toolkit, which moves the focus itself within its groups (the week grid), would not see
+// it as a Tab. As Tab with Shift held it is the same key to WebKit and to the window.
 gboolean on_view_key(GtkWidget*, GdkEventKey* event, gpointer data) {
+  if (event->keyval == GDK_KEY_ISO_Left_Tab) event->keyval = GDK_KEY_Tab;
   if (is_tab(event)) static_cast<Round*>(data)->tab_time = event->time;
   return FALSE;
 }
