@@ -47,7 +47,7 @@ class NoScripts final : public platform::PageScripts {
   void add(std::string) override {}
 };
 
-class FakeWindows final : public dorvel::platform::WindowSystem {
+class FakeWindows final : public dorvel::windowing::WindowSystem {
  public:
   FakeWindows(const Markers& markers, bool fail_window) : markers_(markers), fail_window_(fail_window) {}
   platform::MainThread& main_thread() override { return thread_; }

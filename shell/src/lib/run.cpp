@@ -28,7 +28,7 @@ int run_shell(RunOptions options) {
   auto plugins = options.make_plugins();
   const auto context = build_context_on_thread(*options.assets, options.build_context);
 
-  std::unique_ptr<dorvel::platform::WindowSystem> windows;
+  std::unique_ptr<dorvel::windowing::WindowSystem> windows;
   std::unique_ptr<Shell> shell;
   try {
     windows = options.make_window_system(context);

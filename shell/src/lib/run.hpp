@@ -6,8 +6,8 @@
 
 #include "context/app_context.hpp"
 #include "lib/context_thread.hpp"
-#include "platform/window_system.hpp"
 #include "plugins/plugin.hpp"
+#include "windowing/window_system.hpp"
 
 namespace dorvel_lib {
 
@@ -15,7 +15,7 @@ struct RunOptions {
   const dorvel::context::EmbeddedAssetTable* assets = nullptr;
   ContextConstructor build_context;
   std::function<std::vector<std::unique_ptr<dorvel::plugins::Plugin>>()> make_plugins;
-  dorvel::platform::WindowSystemFactory make_window_system;  // called once the context is built
+  dorvel::windowing::WindowSystemFactory make_window_system;  // called once the context is built
 };
 
 // The context constructor: every compiled-in setting, the resolved capability, the icon.
@@ -25,7 +25,7 @@ dorvel::context::AppContext run_inner(const dorvel::context::EmbeddedAssetTable&
 // the process ends with the event loop's exit code, or 101 when start-up fails.
 [[noreturn]] void run();
 // The same with the windows that `make_windows` makes.
-[[noreturn]] void run(dorvel::platform::WindowSystemFactory make_windows);
+[[noreturn]] void run(dorvel::windowing::WindowSystemFactory make_windows);
 
 // The same with its parts given. Returns the event loop's exit code after every plug-in has been
 // told that the application exits; a failed start-up ends the process with 101.

@@ -12,10 +12,10 @@ namespace dorvel_lib {
 void run() {
   // Before the run time and the context: a second start only hands over to the first.
   if (dorvel::platform::present_running_instance(dorvel::context::kIdentifier)) std::exit(0);
-  run([](const dorvel::context::AppContext&) { return dorvel::platform::make_window_system(); });
+  run([](const dorvel::context::AppContext&) { return dorvel::windowing::make_window_system(); });
 }
 
-void run(dorvel::platform::WindowSystemFactory make_windows) {
+void run(dorvel::windowing::WindowSystemFactory make_windows) {
   RunOptions options;
   options.assets = &dorvel::context::embedded_assets();
   options.build_context = run_inner;
