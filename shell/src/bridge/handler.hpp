@@ -18,7 +18,7 @@ using OrderedQueue = std::function<void(std::function<void()>)>;
 class Handler {
  public:
   virtual ~Handler() = default;
-  // The group of its commands: "plugin:<name>|<command>".
+  // The group of its commands: "plugin:<name>|<command>". No two handlers share one.
   virtual std::string_view name() const = 0;
   virtual Dispatch dispatch() const { return Dispatch::concurrent; }
   // Runs where dispatch() says. Returns false for a command it does not have; a handler may

@@ -1,6 +1,7 @@
 #include "bridge/router.hpp"
 
 #include <asio/defer.hpp>
+#include <stdexcept>
 
 namespace dorvel::bridge {
 
@@ -29,7 +30,10 @@ Router::Router(const CommandCheck& check, const std::vector<Handler*>& handlers,
       shell_runtime_(shell_runtime),
       ordered_(std::move(ordered)),
       channels_(std::move(channels)) {
-  for (auto* handler : handlers) handlers_[std::string(handler->name())] = handler;
+  for (auto* handler : handlers) {
+    if (!handlers_.emplace(handler->name(), handler).second)
+      throw std::invalid_argument("two command groups are named " + std::string(handler->name()));
+  }
 }
 
 void Router::dispatch(IpcRequest request, const Caller& caller, Reply reply) {

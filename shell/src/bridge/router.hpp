@@ -18,6 +18,8 @@ inline constexpr std::string_view kChannelFetchCommand = "plugin:__channel|fetch
 
 class Router {
  public:
+  // Throws std::invalid_argument when two handlers share a group name: one of them would never
+  // be called.
   Router(const CommandCheck& check, const std::vector<Handler*>& handlers,
          asio::io_context& shell_runtime, OrderedQueue ordered, std::shared_ptr<ChannelHub> channels);
 
