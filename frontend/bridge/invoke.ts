@@ -15,7 +15,7 @@ declare global {
 }
 
 const MARKER_HEADER = 'x-dorvel-ipc';
-// The test host accepts any marker value; the window checks its token.
+// The token the test host takes where the window has given the page none.
 const TEST_HOST_MARKER = 'page';
 
 // Arguments carrying this symbol (channels) must be ready before the call goes out.
