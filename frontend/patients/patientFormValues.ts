@@ -1,4 +1,4 @@
-// The eleven texts of the patient form, as addPatient takes them; nothing is trimmed.
+// The texts of the patient form, as addPatient takes them; nothing is trimmed.
 export interface PatientFormValues {
   firstName: string;
   lastName: string;

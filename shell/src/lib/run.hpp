@@ -21,7 +21,7 @@ struct RunOptions {
 // The context constructor: every compiled-in setting, the resolved capability, the icon.
 dorvel::context::AppContext run_inner(const dorvel::context::EmbeddedAssetTable& assets);
 
-// Starts with the embedded assets, the six plug-ins and the platform's windows. Never returns:
+// Starts with the embedded assets, the plug-ins and the platform's windows. Never returns:
 // the process ends with the event loop's exit code, or 101 when start-up fails.
 [[noreturn]] void run();
 // The same with the windows that `make_windows` makes.
