@@ -10,8 +10,8 @@ namespace dorvel::test_host {
 
 namespace {
 
-// The page's token in a test build: frontend/bridge/invoke.ts sends it where the window has given
-// the page none. This host serves test builds on loopback only.
+// The page's token in a test build: frontend/bridge/invoke.ts and the opener's page-link script
+// send it where the window has given the page none. This host serves test builds on loopback only.
 constexpr std::string_view kTestPageToken = "page";
 
 std::optional<std::string_view> header(const httplib::Request& request, std::string_view name) {
