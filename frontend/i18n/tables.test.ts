@@ -23,7 +23,7 @@ const en = leaves(enTranslation);
 
 const namespaceCounts: Record<string, number> = {
   nav: 1,
-  home: 14,
+  home: 15,
   update: 9,
   patientRegistration: 34,
   patientList: 20,
@@ -31,16 +31,16 @@ const namespaceCounts: Record<string, number> = {
   scheduleVisit: 42,
   encounter: 73,
   pastVisits: 7,
-  settings: 49,
+  settings: 50,
   about: 7,
 };
 
 const placeholderNames = ['count', 'date', 'drug', 'encounters', 'page', 'patients', 'pct', 'total', 'version', 'visits'];
 
 describe('text tables', () => {
-  it('hold the same 274 keys in the 11 namespaces', () => {
+  it('hold the same 275 keys in the 11 namespaces', () => {
     expect([...sq.keys()].sort()).toEqual([...en.keys()].sort());
-    expect(sq.size).toBe(274);
+    expect(sq.size).toBe(275);
     const counted: Record<string, number> = {};
     for (const key of sq.keys()) {
       const namespace = key.split('.')[0];
