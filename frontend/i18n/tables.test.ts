@@ -38,9 +38,9 @@ const namespaceCounts: Record<string, number> = {
 const placeholderNames = ['count', 'date', 'drug', 'encounters', 'page', 'patients', 'pct', 'total', 'version', 'visits'];
 
 describe('text tables', () => {
-  it('hold the same 275 keys in the 11 namespaces', () => {
+  it('hold the same 276 keys in the 11 namespaces', () => {
     expect([...sq.keys()].sort()).toEqual([...en.keys()].sort());
-    expect(sq.size).toBe(275);
+    expect(sq.size).toBe(276);
     const counted: Record<string, number> = {};
     for (const key of sq.keys()) {
       const namespace = key.split('.')[0];
