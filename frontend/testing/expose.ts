@@ -3,6 +3,7 @@ import { Channel } from '../bridge/channel';
 import { invoke } from '../bridge/invoke';
 import * as sql from '../bridge/sql';
 import * as data from '../data';
+import { BACKUP_TABLES, importStatements, type BackupTable } from '../data/backup';
 import { openAndPrepare } from '../data/opening';
 import { encounterPdf } from '../encounters/encounterPdf';
 import { printEncounterDocument } from '../encounters/printEncounterDocument';
@@ -16,6 +17,8 @@ export function exposeForTests(): void {
     data,
     // The opening's statements once more, on a database the page has already opened.
     opening: { openAndPrepare },
+    // The statements a backup import makes for a table, for the bench's reference to run as they are.
+    backup: { importStatements: (name: BackupTable) => importStatements(BACKUP_TABLES.find((table) => table.name === name)!) },
     encounters: { encounterPdf, printEncounterDocument },
     patients: { historyPdf },
   };
