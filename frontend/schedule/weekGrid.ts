@@ -21,8 +21,12 @@ export const daySlots: readonly DaySlot[] = Array.from(
   },
 );
 
+// How many of the day's slots lie before the time, with the part of its own slot gone by.
+export function slotsBefore(time: Date): number {
+  return ((time.getHours() - firstSlotHour) * 60 + time.getMinutes()) / slotMinutes;
+}
+
 // How far the grid body starts scrolled: the row of the current time about four rows below the top.
 export function firstScrollTop(now: Date): number {
-  const minutesIn = (now.getHours() - firstSlotHour) * 60 + now.getMinutes();
-  return Math.max(0, (minutesIn / slotMinutes) * slotRowHeight - 120);
+  return Math.max(0, slotsBefore(now) * slotRowHeight - 120);
 }

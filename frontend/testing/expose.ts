@@ -8,6 +8,7 @@ import { openAndPrepare } from '../data/opening';
 import { encounterPdf } from '../encounters/encounterPdf';
 import { printEncounterDocument } from '../encounters/printEncounterDocument';
 import { historyPdf } from '../patients/historyPdf';
+import { daySlots } from '../schedule/weekGrid';
 
 export function exposeForTests(): void {
   (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = {
@@ -21,5 +22,7 @@ export function exposeForTests(): void {
     backup: { importStatements: (name: BackupTable) => importStatements(BACKUP_TABLES.find((table) => table.name === name)!) },
     encounters: { encounterPdf, printEncounterDocument },
     patients: { historyPdf },
+    // The calendar's slots, for the bench to book visits into whatever hours the grid has.
+    schedule: { daySlots },
   };
 }
