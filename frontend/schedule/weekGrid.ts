@@ -1,6 +1,7 @@
 import { twoDigits } from '../shared/dateDigits';
 
-// The slot grid of a day: 15-minute slots from 07:00 up to 20:00, one row of 28 px each.
+// The slot grid of a day: slots of equal length from the first hour up to the end hour, one row
+// of equal height each. The schedule takes its hours from here only.
 export const firstSlotHour = 7;
 export const slotEndHour = 20;
 export const slotMinutes = 15;
