@@ -26,7 +26,7 @@ export function storedValue(column: Column, value: unknown): SqlValue {
 // that default stands in for NULL.
 export function placeOf(column: Column | undefined, n: number): string {
   if (!column?.defaultWhenMissing) return `$${n}`;
-  const fallback = /\bDEFAULT\s+(\S+)/.exec(column.type)?.[1];
+  const fallback = /\bDEFAULT\s+('(?:[^']|'')*'|\S+)/.exec(column.type)?.[1];
   if (fallback === undefined) throw new Error(`${column.name} has no default to fall back to`);
   return `COALESCE($${n}, ${fallback})`;
 }
