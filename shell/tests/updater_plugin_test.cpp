@@ -518,12 +518,13 @@ TEST_F(UpdaterPlugin, InstallsOnlyAnArchiveOfTheOfferedNewerVersion) {
 }
 
 // The window waits for the download: one too slow, or slower than its size allows, or too large,
-// fails, and the dialog reaches its failure state.
+// fails, and the dialog reaches its failure state. The paces sit far from each limit, so that a
+// loaded machine cannot make one limit trip before the one a case is about.
 TEST_F(UpdaterPlugin, EndsADownloadThatCannotFinishInAUsefulTime) {
   using namespace std::chrono_literals;
   const dorvel::plugins::updater::DownloadLimits limits{
-      .slow_bytes_per_second = 1000, .slow_for = 1s, .base_time = 500ms,
-      .expected_bytes_per_second = 100 * 1000, .longest = 1500ms, .max_bytes = 30000};
+      .slow_bytes_per_second = 1000, .slow_for = 1s, .base_time = 300ms,
+      .expected_bytes_per_second = 1000 * 1000, .longest = 700ms, .max_bytes = 30000};
   struct Case {
     const char* what;
     std::size_t chunk;
@@ -532,10 +533,10 @@ TEST_F(UpdaterPlugin, EndsADownloadThatCannotFinishInAUsefulTime) {
     std::string archive;
     const char* failure;  // its start
   } cases[] = {
-      {"2 bytes a second", 1, 500ms, true, std::string(20000, 'x'), "Download failed: "},
-      {"above the slowest speed, slower than its size allows", 500, 100ms, true,
-       std::string(20000, 'x'), "The download took longer than its size allows"},
-      {"no length and longer than the longest", 500, 100ms, false, std::string(20000, 'x'),
+      {"a server that stalls", 1, 2500ms, true, std::string(20000, 'x'), "Download failed: "},
+      {"above the slowest speed, slower than its size allows", 1000, 50ms, true,
+       std::string(25000, 'x'), "The download took longer than its size allows"},
+      {"no length and longer than the longest", 1000, 50ms, false, std::string(25000, 'x'),
        "The download took longer than its size allows"},
       {"a larger length than allowed", 20000, 1ms, true, std::string(40000, 'x'),
        "The update is larger than 30000 bytes"},
