@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
-import { daySlots } from '../../frontend/schedule/weekGrid';
+import { daySlots, slotsBefore } from '../../frontend/schedule/weekGrid';
 import { ELEMENT_KEY } from './webdriver';
 import { modeOf, ownTempDir } from './modes';
 import { startWindow, type WindowRun } from './window';
@@ -42,7 +42,7 @@ const stem = () => `visit-Arbër-Hoxha-${new Date().toISOString().slice(0, 10)}`
 // A slot of next Wednesday that the grid's first scroll position shows: a little below the current time's row.
 const now = new Date();
 const day = toDateKey(addDays(startOfWeek(now), 9));
-const slotIndex = Math.floor(((now.getHours() - 7) * 60 + now.getMinutes()) / 15) + 2;
+const slotIndex = Math.floor(slotsBefore(now)) + 2;
 const { label: time } = daySlots[Math.min(daySlots.length - 1, Math.max(0, slotIndex))];
 const slotPath = `//*[@data-slot = '${day} ${time}']`;
 const dialogPath = "//*[@role = 'dialog']";

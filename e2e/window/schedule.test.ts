@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { addDays, addMinutesToTime, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
-import { daySlots } from '../../frontend/schedule/weekGrid';
+import { daySlots, slotsBefore } from '../../frontend/schedule/weekGrid';
 import { startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
 
@@ -18,7 +18,7 @@ const dialogPath = "//*[@role = 'dialog']";
 // position shows: a little below the row of the current time.
 const now = new Date();
 const day = toDateKey(addDays(startOfWeek(now), 9));
-const { label: time } = daySlots[Math.min(daySlots.length - 1, Math.max(0, Math.floor(((now.getHours() - 7) * 60 + now.getMinutes()) / 15) + 2))];
+const { label: time } = daySlots[Math.min(daySlots.length - 1, Math.max(0, Math.floor(slotsBefore(now)) + 2))];
 const slotPath = `//*[@data-slot = '${day} ${time}']`;
 const chipPath = `${slotPath}//button`;
 

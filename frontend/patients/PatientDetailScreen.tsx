@@ -21,7 +21,7 @@ import { formatShortDate, patientInitials, splitVisits } from './detailFormats';
 import { EncounterItem } from './EncounterItem';
 import { exportPatientHistory } from './exportPatientHistory';
 import { prepareHistoryPdf } from './historyPdf';
-import type { PatientFormValues } from './patientFormValues';
+import { formValuesOf, type PatientFormValues } from './patientFormValues';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
 import { VisitRow } from './VisitRow';
@@ -73,22 +73,6 @@ interface Loaded {
   patient: Patient | null;
   visits: Visit[];
   encounters: Encounter[];
-}
-
-function editorValuesOf(patient: Patient): PatientFormValues {
-  return {
-    firstName: patient.firstName,
-    lastName: patient.lastName,
-    personalNumber: patient.personalNumber,
-    dateOfBirth: patient.dateOfBirth ?? '',
-    gender: patient.gender ?? '',
-    email: patient.email ?? '',
-    phone: patient.phone ?? '',
-    city: patient.city ?? '',
-    bloodType: patient.bloodType ?? '',
-    allergies: patient.allergies ?? '',
-    medicalHistory: patient.medicalHistory ?? '',
-  };
 }
 
 export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenProps) {
@@ -263,7 +247,7 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
         {card(
           t('patientDetail.personalInfo'),
           editorValues === null && (
-            <Button appearance="subtle" icon={<EditRegular />} onClick={() => setEditorValues(editorValuesOf(patient))}>
+            <Button appearance="subtle" icon={<EditRegular />} onClick={() => setEditorValues(formValuesOf(patient))}>
               {t('patientDetail.edit')}
             </Button>
           ),
