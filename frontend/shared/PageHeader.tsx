@@ -9,22 +9,27 @@ const useStyles = makeStyles({
     gap: tokens.spacingHorizontalM,
     flexShrink: 0,
   },
-  // The title keeps to one line. The subtitle, with its divider, wraps in the room beside it; where
-  // less than its least width is left, as beside a row of actions in a narrow window, it goes
-  // under the title.
+  // The title keeps to one line and takes the room the actions leave. The subtitle, with its
+  // divider, wraps beside it; where less than its least width is left, as beside a row of actions
+  // in a narrow window, it goes under the title. Where even the title and the actions do not fit
+  // side by side, the actions wrap in their own box.
   heading: {
     display: 'flex',
     flexWrap: 'wrap',
     alignItems: 'baseline',
     columnGap: tokens.spacingHorizontalM,
-    minWidth: 0,
+    flexGrow: 1,
+    flexShrink: 1,
+    flexBasis: '0px',
   },
   title: { whiteSpace: 'nowrap' },
   beside: {
     display: 'flex',
     alignItems: 'baseline',
     gap: tokens.spacingHorizontalM,
-    flex: '1 1 160px',
+    flexGrow: 1,
+    flexShrink: 1,
+    flexBasis: '160px',
     minWidth: 0,
   },
   divider: {
@@ -35,7 +40,7 @@ const useStyles = makeStyles({
     flexShrink: 0,
   },
   subtitle: { color: tokens.colorNeutralForeground3, minWidth: 0 },
-  actions: { display: 'flex', gap: tokens.spacingHorizontalS, flexShrink: 0 },
+  actions: { display: 'flex', flexWrap: 'wrap', justifyContent: 'flex-end', gap: tokens.spacingHorizontalS },
 });
 
 export interface PageHeaderProps {
