@@ -88,6 +88,9 @@ it('puts the PDF into ~/Downloads', async () => {
   expect(bytes.subarray(0, 5).toString('latin1')).toBe('%PDF-');
   const { stdout } = await run('pdftotext', [saved, '-']);
   expect(stdout).toContain('Paracetamol');
+  // The font files come from the front end's embedded assets.
+  const { stdout: fonts } = await run('pdffonts', [saved]);
+  expect(fonts).toMatch(/\+LiberationSans +CID TrueType +Identity-H +yes/);
 });
 
 it('writes the print page into $TMPDIR and asks the desktop to open its file URL', async () => {
