@@ -92,12 +92,13 @@ export function SuggestionList({ id, anchor, matches, highlighted, onTake }: Sug
     };
   }, [follow]);
 
-  // On opening and with every change of the matches, which may make the list taller.
+  // On opening and whenever the number of matches, and so the list's height, changes.
+  const count = matches.length;
   useLayoutEffect(() => {
     const field = fieldOf();
-    if (field && list.current) makeRoomBelow(field, fullHeight(list.current));
+    if (field && list.current && count > 0) makeRoomBelow(field, fullHeight(list.current));
     follow();
-  }, [fieldOf, follow, matches]);
+  }, [fieldOf, follow, count]);
 
   useEffect(() => {
     list.current?.children[highlighted]?.scrollIntoView({ block: 'nearest' });
