@@ -12,7 +12,7 @@ import { daySlots } from '../../frontend/schedule/weekGrid';
 import { ELEMENT_KEY } from './webdriver';
 import { startWindow, type WindowRun } from './window';
 import { openedPath, registerRecorder } from './recorder';
-import { waitFor } from './wait';
+import { onlyElement, waitFor } from './wait';
 
 const run = promisify(execFile);
 let app: WindowRun;
@@ -28,11 +28,7 @@ afterAll(async () => {
   await app?.driver.stop();
 });
 
-const one = (what: string, xpath: string) =>
-  waitFor(what, async () => {
-    const found = await app.session.findElements(xpath);
-    return found.length === 1 && found[0];
-  });
+const one = (what: string, xpath: string) => onlyElement(app.session, what, xpath);
 const button = (text: string) => one(`the button "${text}"`, `//button[normalize-space(.) = '${text}' and not(@disabled)]`);
 const byPlaceholder = (text: string) => one(`the field "${text}"`, `//*[@placeholder = '${text}']`);
 

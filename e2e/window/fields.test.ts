@@ -11,7 +11,7 @@ import { findLayoutFaults, type LayoutFault } from '../browser/layout';
 import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
 import { ELEMENT_KEY, type Rect } from './webdriver';
 import { startWindow, type WindowRun } from './window';
-import { waitFor } from './wait';
+import { onlyElement, waitFor } from './wait';
 
 const run = promisify(execFile);
 const texts = sqTranslation;
@@ -25,11 +25,7 @@ afterAll(async () => {
   await app?.driver.stop();
 });
 
-const one = (what: string, xpath: string) =>
-  waitFor(what, async () => {
-    const found = await app.session.findElements(xpath);
-    return found.length === 1 && found[0];
-  });
+const one = (what: string, xpath: string) => onlyElement(app.session, what, xpath);
 const byText = (text: string) => one(`"${text}"`, `//*[normalize-space(text()) = '${text}']`);
 const button = (text: string) => one(`the button "${text}"`, `//button[normalize-space(.) = '${text}' and not(@disabled)]`);
 const byPlaceholder = (text: string) => one(`the field "${text}"`, `//*[@placeholder = '${text}']`);
