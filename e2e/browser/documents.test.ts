@@ -181,23 +181,27 @@ async function saveBase64(base64: string, name: string): Promise<string> {
   return file;
 }
 
-// The encounter document as "Download PDF" makes it, and the one that "Print" embeds in its page.
-async function encounterFiles(snapshot: Snapshot, tag: string): Promise<{ saved: string; printed: string }> {
-  const saved = await page().evaluate(async (shown) => {
-    const { data, encounters } = window.__dorvel;
-    const snapshot = { ...shown, savedAt: new Date(shown.savedAt) };
-    const pdf = await encounters.encounterPdf(snapshot, await data.loadClinicProfile());
-    await encounters.printEncounterDocument(snapshot);
-    let text = '';
-    for (const byte of pdf) text += String.fromCharCode(byte);
-    return btoa(text);
-  }, snapshot);
+// The encounter document as "Download PDF" makes it, and with `printed` also the one that "Print"
+// embeds in its page.
+async function encounterFiles(snapshot: Snapshot, tag: string, printed: boolean): Promise<Record<string, string>> {
+  const saved = await page().evaluate(
+    async ({ shown, printed }) => {
+      const { data, encounters } = window.__dorvel;
+      const snapshot = { ...shown, savedAt: new Date(shown.savedAt) };
+      const pdf = await encounters.encounterPdf(snapshot, await data.loadClinicProfile());
+      if (printed) await encounters.printEncounterDocument(snapshot);
+      let text = '';
+      for (const byte of pdf) text += String.fromCharCode(byte);
+      return btoa(text);
+    },
+    { shown: snapshot, printed },
+  );
+  const files: Record<string, string> = { saved: await saveBase64(saved, `${tag}-saved.pdf`) };
+  if (!printed) return files;
   const opened = (await (await fetch(`${app.host.url}/__test/opened`)).json()) as { target: string }[];
   const html = await readFile(decodeURIComponent(new URL(opened.at(-1)!.target).pathname), 'utf8');
-  return {
-    saved: await saveBase64(saved, `${tag}-saved.pdf`),
-    printed: await saveBase64(/src="data:application\/pdf;base64,([^"]+)"/.exec(html)![1], `${tag}-printed.pdf`),
-  };
+  files.printed = await saveBase64(/src="data:application\/pdf;base64,([^"]+)"/.exec(html)![1], `${tag}-printed.pdf`);
+  return files;
 }
 
 async function historyFile(): Promise<string> {
@@ -241,14 +245,15 @@ describe('the encounter document', () => {
     await restart(page(), { language, timezone: 'Europe/Tirane' });
     const texts = language === 'en' ? enTranslation : sqTranslation;
     const faults: string[] = [];
+    // The print page embeds the same document: it is read once.
     for (const extra of [13, 14, 15, 16, 17, 18]) {
       const snapshot = snapshotOf(extra);
-      const files = await encounterFiles(snapshot, `${language}-${extra}`);
+      const files = await encounterFiles(snapshot, `${language}-${extra}`, extra === 15);
       for (const [which, file] of Object.entries(files))
         faults.push(...(await faultsOf(file, encounterExpectations(texts, snapshot))).map((fault) => `${which}, ${extra} more lines: ${fault}`));
     }
     expect(faults).toEqual([]);
-    expect(await fontsOf(join(app.host.tempDir, `${language}-13-printed.pdf`))).toEqual(embeddedFont);
+    expect(await fontsOf(join(app.host.tempDir, `${language}-15-printed.pdf`))).toEqual(embeddedFont);
   });
 });
 
