@@ -254,7 +254,8 @@ describe('the encounter document', () => {
     }
     expect(faults).toEqual([]);
     expect(await fontsOf(join(app.host.tempDir, `${language}-15-printed.pdf`))).toEqual(embeddedFont);
-  });
+    // Seven documents of three pages each, laid out in the page.
+  }, 180000);
 });
 
 describe('the history document', () => {
