@@ -113,15 +113,18 @@ export function findLayoutFaults(): LayoutFault[] {
 
 // Waits for the animations that end (a dialog growing in, a screen fading in): boxes measured
 // in the middle of one are not where they come to rest. Spinners turn for ever and are left out.
-export function settled(page: Page): Promise<unknown> {
-  return page.evaluate(() =>
-    Promise.all(
-      document
-        .getAnimations()
-        .filter((animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime))
-        .map((animation) => animation.finished.catch(() => undefined)),
-    ),
+// Runs in the page.
+export function animationsEnded(): Promise<unknown> {
+  return Promise.all(
+    document
+      .getAnimations()
+      .filter((animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime))
+      .map((animation) => animation.finished.catch(() => undefined)),
   );
+}
+
+export function settled(page: Page): Promise<unknown> {
+  return page.evaluate(animationsEnded);
 }
 
 // The faults on the page as it is now, each told once, with `where` to say which screen it was.

@@ -7,8 +7,8 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { sqTranslation } from '../../frontend/i18n/sq';
-import { findLayoutFaults, type LayoutFault } from '../browser/layout';
 import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
+import { animationsEnded, findLayoutFaults, type LayoutFault } from '../browser/layout';
 import { ELEMENT_KEY, type Rect } from './webdriver';
 import { startWindow, type WindowRun } from './window';
 import { onlyElement, waitFor } from './wait';
@@ -60,10 +60,7 @@ async function greys(name: string, { x, y, width, height }: Rect): Promise<{ dar
 }
 
 // Until the animations that end have ended: a dialog growing in is not yet where it comes to rest.
-const settled = () =>
-  app.session.executeAsync(
-    'await Promise.all(document.getAnimations().filter((a) => Number.isFinite(a.effect?.getComputedTiming().endTime)).map((a) => a.finished.catch(() => undefined)));',
-  );
+const settled = () => app.session.executeAsync(`await (${animationsEnded.toString()})();`);
 
 const inset = ({ x, y, width, height }: Rect, by: number): Rect => ({ x: x + by, y: y + by, width: width - 2 * by, height: height - 2 * by });
 
