@@ -8,6 +8,7 @@ import { promisify } from 'node:util';
 import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
 import { measureDataPaths } from './lib/data-paths.mjs';
 import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
+import { exportFigure, measureExportMemory } from './lib/export-memory.mjs';
 import { firstUseFigures, measureFirstUse } from './lib/first-use.mjs';
 import { SMALL_PRACTICE, measureScreens } from './lib/screens.mjs';
 import { measureHistoryPdf } from './lib/history-pdf.mjs';
@@ -159,6 +160,8 @@ try {
   figures.push(...encounterFigures(details.encounterDocuments));
   details.screens = await measureScreens(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...screenFigures(details.screens));
+  details.exportMemory = await measureExportMemory(tools, recorder, sizes, SETTINGS["shell's choice"]);
+  figures.push(exportFigure(details.exportMemory, practiceSize(sizes.practice)));
   details.firstUse = await measureFirstUse(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...firstUseFigures(details.firstUse, details.screens.practice, details.starts.home.pssMib));
   details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS["shell's choice"]);

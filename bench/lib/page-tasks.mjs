@@ -1,6 +1,7 @@
 // What the bench runs inside the window's page, through the test-mode front end's
 // window.__dorvel. Each task is sent as its source text, so it may use only its arguments; the
-// page script around it has already timed the database opening.
+// page script around it has already timed the database opening, and gives as the third argument
+// `until` (waits up to 60 s for `find` to answer something) and `buttonNamed` (an enabled button).
 
 export async function nothingMore() {
   return {};
@@ -46,17 +47,7 @@ export async function roundTripsAndImport(d, { roundTrips, writes, rows }) {
 // A backup import of `rows` patients as the user runs it: Settings opened from Home, the file given
 // to the import's chooser, Import confirmed, timed until the message that it is complete (taken
 // from the page's alert, which would otherwise wait for a click).
-export async function importThroughSettings(d, { rows }) {
-  const until = async (what, find) => {
-    for (let waited = 0; waited < 60000; waited += 20) {
-      const found = find();
-      if (found) return found;
-      await new Promise((done) => setTimeout(done, 20));
-    }
-    throw new Error(`no ${what} after 60 s`);
-  };
-  const buttonNamed = (text) =>
-    [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text && !b.disabled);
+export async function importThroughSettings(d, { rows }, { until, buttonNamed }) {
   (await until('Settings card', () => document.querySelectorAll('.fui-Card')[4])).click();
   const chooser = await until('backup chooser', () => document.querySelector('input[type=file][accept^=".json"]'));
   await until('Save enabled', () => buttonNamed('Ruaj'));
@@ -107,6 +98,18 @@ export function pageScript(task, args) {
     return call.call(this, token, command, headers, body);
   };
   const loaded = new Promise((done) => window.addEventListener('load', done, { once: true }));
+  const page = {
+    until: async (what, find) => {
+      for (let waited = 0; waited < 60000; waited += 20) {
+        const found = find();
+        if (found) return found;
+        await new Promise((done) => setTimeout(done, 20));
+      }
+      throw new Error('no ' + what + ' after 60 s');
+    },
+    buttonNamed: (text) =>
+      [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text && !b.disabled),
+  };
   let exposed;
   Object.defineProperty(window, '__dorvel', { configurable: true, get: () => exposed, set: (d) => {
     exposed = d;
@@ -116,7 +119,7 @@ export function pageScript(task, args) {
       return { openingMs: performance.now() - start, openingCalls: sqlCalls.filter((t) => t >= start).length };
     });
     Promise.all([opened, loaded])
-      .then(([opening]) => (${task.toString()})(d, ${JSON.stringify(args)}).then((result) => ({ ok: true, ...opening, ...result })))
+      .then(([opening]) => (${task.toString()})(d, ${JSON.stringify(args)}, page).then((result) => ({ ok: true, ...opening, ...result })))
       .catch((error) => ({ ok: false, error: String(error) }))
       .then((answer) => d.invoke('plugin:aptabase|track_event',
         { name: 'bench_result', props: { answer: JSON.stringify(answer) } }));
@@ -279,4 +282,27 @@ export async function historyPdfClicks(d, { idleMs, clicks, timeoutMs }) {
   }
   HTMLAnchorElement.prototype.click = linkClick;
   return { clickedAt, offeredAt };
+}
+
+// The backup export as the user makes it: Settings opened from Home, then, once the page has been
+// left alone for `idleMs` after the event "bench_ready" (the bench reads the idle memory then),
+// "Export all data" clicked. Answers the ms from the click until the file was handed to the download.
+export async function exportThroughSettings(d, { idleMs }, { until, buttonNamed }) {
+  (await until('Settings card', () =>
+    [...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes('Konfigurimet')))).click();
+  const exportButton = await until('Export all data', () => buttonNamed('Eksporto të gjitha'));
+  await d.invoke('plugin:aptabase|track_event', { name: 'bench_ready', props: {} });
+  await new Promise((done) => setTimeout(done, idleMs));
+  const linkClick = HTMLAnchorElement.prototype.click;
+  const offered = new Promise((done) => {
+    HTMLAnchorElement.prototype.click = function () {
+      if (this.download) done(performance.now());
+      return linkClick.call(this);
+    };
+  });
+  const start = performance.now();
+  exportButton.click();
+  const offeredAt = await offered;
+  HTMLAnchorElement.prototype.click = linkClick;
+  return { offeredMs: offeredAt - start };
 }

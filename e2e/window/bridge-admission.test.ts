@@ -1,5 +1,6 @@
 // Who reaches the shell over the web process's link: the application's own page with its token,
-// and neither a frame inside it (of its origin or another) nor a page of another origin.
+// and not a frame inside it; a frame or a page of another origin never loads in the window.
+import { readFile } from 'node:fs/promises';
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
@@ -18,12 +19,12 @@ const unanswered = { wire: 'undefined', token: 'undefined' };
 let app: WindowRun;
 let server: Server;
 let otherOrigin: string;
+const asked: string[] = [];
 
 beforeAll(async () => {
   server = createServer((request, response) => {
-    // Framed, this page asks for itself and tells its parent what it got.
-    const framed = `<script>${ask} ask(window).then((seen) => parent.postMessage(seen, '*'));</script>`;
-    response.writeHead(200, { 'content-type': 'text/html' }).end(request.url === '/framed' ? framed : '<p>other</p>');
+    asked.push(request.url ?? '');
+    response.writeHead(200, { 'content-type': 'text/html' }).end('<p>other</p>');
   });
   await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
   otherOrigin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
@@ -42,28 +43,38 @@ it("answers the application's own page, and refuses a call without the page's to
   );
 });
 
-it('does not answer a frame of the same page and origin, nor a frame of another origin', async () => {
-  const seen = await app.session.executeAsync<unknown[]>(
-    `${ask}
-    const frame = (src) => new Promise((done) => {
+// The window keeps to the application's origin, frames included: a page of another origin is
+// refused before it loads, and the shell says so.
+async function refusedToGoTo(destination: string): Promise<void> {
+  const line = `dorvel: the window stays on the application; refused a navigation to ${destination}`;
+  await waitFor(`the refusal of ${destination}`, async () => (await readFile(app.driver.appLog, 'utf8')).split('\n').includes(line));
+}
+
+it('does not answer a frame of the same page and origin, and never loads one of another origin', async () => {
+  const frame = `const frame = (src) => new Promise((done) => {
       const element = document.createElement('iframe');
       element.src = src;
       element.addEventListener('load', () => done(element.contentWindow), { once: true });
       document.body.append(element);
-    });
-    const same = await ask(await frame(location.origin + '/'));
-    const reported = new Promise((done) => addEventListener('message', (event) => done(event.data), { once: true }));
-    await frame(arguments[0] + '/framed');
-    return [same, await reported];`,
+    });`;
+  expect(await app.session.executeAsync(`${ask} ${frame} return ask(await frame(location.origin + '/'));`)).toEqual(unanswered);
+
+  await app.session.execute(
+    `const element = document.createElement('iframe'); element.id = 'other'; element.src = arguments[0] + '/framed';
+     document.body.append(element);`,
     [otherOrigin],
   );
-  expect(seen).toEqual([unanswered, unanswered]);
+  await refusedToGoTo(otherOrigin);
+  expect(await app.session.executeAsync(`${ask} return ask(document.getElementById('other').contentWindow);`)).toEqual(
+    unanswered,
+  );
+  expect(asked).toEqual([]);
 });
 
-it('does not answer a page of another origin in the window', async () => {
+it('never shows a page of another origin in the window', async () => {
   await app.session.execute('location.href = arguments[0];', [`${otherOrigin}/`]);
-  await waitFor('the other page', async () =>
-    (await app.session.execute<string>('return location.origin')) === otherOrigin,
-  );
-  expect(await app.session.executeAsync(`${ask} return ask(window);`)).toEqual(unanswered);
+  await refusedToGoTo(otherOrigin);
+  expect(await app.session.execute<string>('return location.origin')).toBe('dorvel://localhost');
+  expect(await app.session.executeAsync(`${ask} return ask(window);`)).toBe('refused channel payload 999 not found');
+  expect(asked).toEqual([]);
 });

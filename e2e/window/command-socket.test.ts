@@ -7,6 +7,7 @@ import { once } from 'node:events';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { ownTempDir } from './modes';
 import { figuresOf, listeningSocketName, processesOf } from './processes';
 import { startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
@@ -72,7 +73,7 @@ it('finds the socket the way another account can', async () => {
 });
 
 it('closes every connection of another account, however many, and the calls still answer', async () => {
-  const expected = { wire: 'object', rows: [{ answer: 42 }], temp: app.driver.tempDir };
+  const expected = { wire: 'object', rows: [{ answer: 42 }], temp: ownTempDir(app.driver.tempDir) };
   expect(await app.session.executeAsync(calls)).toEqual(expected);
   const before = await figuresOf(shellPid);
 

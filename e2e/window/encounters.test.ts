@@ -1,6 +1,6 @@
 // Encounters in the real window: one started from a booked visit's details and saved, "Download PDF"
-// into ~/Downloads, and "Print", which writes the page into $TMPDIR and asks the desktop to open its
-// file:// URL. The desktop's default application for HTML files is a recorder registered in the
+// into ~/Downloads, and "Print", which writes the page into this account's own folder in $TMPDIR
+// and asks the desktop to open its file:// URL. The desktop's default application for HTML files is a recorder registered in the
 // run's own XDG folders.
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
@@ -10,6 +10,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
 import { daySlots } from '../../frontend/schedule/weekGrid';
 import { ELEMENT_KEY } from './webdriver';
+import { modeOf, ownTempDir } from './modes';
 import { startWindow, type WindowRun } from './window';
 import { openedPath, registerRecorder } from './recorder';
 import { onlyElement, waitFor } from './wait';
@@ -82,6 +83,8 @@ it('puts the PDF into ~/Downloads', async () => {
   };
   const bytes = await waitFor('the whole PDF in the download folder', whole);
   expect(bytes.subarray(0, 5).toString('latin1')).toBe('%PDF-');
+  expect(await modeOf(saved)).toBe('600');
+  expect(await modeOf(join(app.driver.home, 'Downloads'))).toBe('700');
   const { stdout } = await run('pdftotext', [saved, '-']);
   expect(stdout).toContain('Paracetamol');
   // The font files come from the front end's embedded assets.
@@ -89,11 +92,15 @@ it('puts the PDF into ~/Downloads', async () => {
   expect(fonts).toMatch(/\+LiberationSans +CID TrueType +Identity-H +yes/);
 });
 
-it('writes the print page into $TMPDIR and asks the desktop to open its file URL', async () => {
+it("writes the print page into this account's own folder in $TMPDIR and asks the desktop to open its file URL", async () => {
   await app.session.click(await button('Printo'));
-  const page = join(app.driver.tempDir, `${stem()}.html`);
+  // The page's name is the patient's: only this account may list the folder.
+  const folder = ownTempDir(app.driver.tempDir);
+  const page = join(folder, `${stem()}.html`);
   const opened = await waitFor('the recorder to be started', () => readFile(openedLog, 'utf8').catch(() => undefined));
   expect(openedPath(opened)).toBe(page);
+  expect(await modeOf(folder)).toBe('700');
+  expect(await modeOf(page)).toBe('600');
   const html = await readFile(page, 'utf8');
   expect(html.startsWith('<!DOCTYPE html><html><head><meta charset="utf-8"><title>Arbër Hoxha — Visit</title>')).toBe(true);
 });

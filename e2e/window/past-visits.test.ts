@@ -3,6 +3,7 @@
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { modeOf } from './modes';
 import { startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
 
@@ -43,6 +44,8 @@ it('downloads visits-all.csv into ~/Downloads with the exact bytes', async () =>
   const saved = join(app.driver.home, 'Downloads', 'visits-all.csv');
   const bytes = await waitFor('visits-all.csv in the download folder', () => readFile(saved).catch(() => undefined));
   await app.screenshot('past-visits-exported');
+  expect(await modeOf(saved)).toBe('600');
+  expect(await modeOf(join(app.driver.home, 'Downloads'))).toBe('700');
   expect(bytes).toEqual(
     Buffer.from(
       '"Date & Time","Patient","Phone","Subjective","Objective","Assessment","Plan","Prescriptions"\n' +

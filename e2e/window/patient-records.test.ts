@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { ELEMENT_KEY } from './webdriver';
+import { modeOf } from './modes';
 import { outputDir, startWindow, type WindowRun } from './window';
 import { openedPath, registerRecorder } from './recorder';
 import { waitFor } from './wait';
@@ -119,6 +120,7 @@ it('opens the patient and exports the history into the download folder, which th
   const opened = await waitFor('the recorder to be started', () => readFile(openedLog, 'utf8').catch(() => undefined));
   expect(openedPath(opened)).toBe(file);
   expect(bytes.subarray(0, 5).toString()).toBe('%PDF-');
+  expect(await modeOf(file)).toBe('600');
   const { stdout } = await run('pdftotext', ['-raw', '-enc', 'UTF-8', file, '-']);
   expect(stdout).toContain('Drita Krasniqi');
   expect(stdout).toContain('17 May 1990');

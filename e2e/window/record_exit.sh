@@ -4,6 +4,8 @@
 set -u
 folder=$1
 shift
+# The usual umask, so that a stricter one around the suite hides no file left readable by others.
+umask 022
 "$@" >"$folder/app.log" 2>&1 &
 app=$!
 echo "$app" >"$folder/app.pid"

@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { modeOf } from './modes';
 import { startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
 
@@ -109,6 +110,9 @@ it('imports a backup given to the chooser and exports into the download folder',
   );
   const exported = JSON.parse(text);
   expect(exported.app).toBe('velmorast-v2');
+  // The whole database, and the folder the shell made for it: the user's alone.
+  expect(await modeOf(join(app.driver.home, 'Downloads', name))).toBe('600');
+  expect(await modeOf(join(app.driver.home, 'Downloads'))).toBe('700');
   expect(exported.data.patients.map((row: { id: number }) => row.id)).toEqual(Array.from({ length: 400 }, (_, i) => i + 1));
   expect([exported.data.visits.length, exported.data.encounters.length]).toEqual([150, 60]);
   await app.screenshot('settings-import-done');

@@ -1,8 +1,9 @@
 // The window's web process killed from outside: the shell loads the application page again, which
-// opens on Home, its calls answer again, and the shell says why in its log. The driver's session
+// opens on Home and says that the window was restarted and unsaved input lost, its calls answer
+// again, and the shell says why in its log. The driver's session
 // ends with the web process, so the window is seen and worked from the X server after that: the
 // screenshots of Home and of the patient list (its rows come from a SQL call) taken before the
-// kill must come back.
+// kill must come back, Home's with the notice of the restart over it.
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -47,6 +48,15 @@ async function clickAt(x: number, y: number): Promise<void> {
   await run('xdotool', ['mousemove', String(x), String(y), 'click', '1', 'mousemove', '1279', '1023']);
 }
 
+// The words along the bottom of the window, where the notice lies over Home, read from a screenshot.
+async function wordsAtTheBottom(name: string, [left, top]: readonly [number, number]): Promise<string> {
+  const shot = await xShot(name);
+  const strip = join(outputDir, `${name}-bottom.png`);
+  await run('convert', [shot, '-crop', `800x80+${left}+${top + 520}`, '+repage', '-resize', '200%', strip]);
+  const { stdout } = await run('tesseract', [strip, '-', '--psm', '6'], { env: { ...process.env, OMP_THREAD_LIMIT: '1' } });
+  return stdout.replace(/\s+/g, ' ');
+}
+
 function screenComesBack(name: string, reference: string): Promise<number> {
   return waitFor(
     `the screen of ${name}`,
@@ -78,7 +88,13 @@ it('comes back on Home, answering calls, after its web process is killed', async
   expect(webProcesses.length).toBeGreaterThan(0);
   for (const pid of webProcesses) process.kill(pid, 'SIGKILL');
 
-  await screenComesBack('web-process-crash-home-again', home);
+  // Home again, telling the user that what was typed and not saved is gone; it goes with Home.
+  await waitFor(
+    'the notice of the restart',
+    async () =>
+      (await wordsAtTheBottom('web-process-crash-home-again', [left, top])).includes('Dritarja u rinis pasi u ndal papritur'),
+    30000,
+  );
   await clickAt(...cardCentre);
   await screenComesBack('web-process-crash-patients-again', patients);
   const replaced = await processesOf(app.driver.home, 'WebKitWebProcess');

@@ -1,10 +1,11 @@
 // The application in its real window: the window itself, the bridge, the database file, downloads
 // and the end of the process. The scenarios share one run and go in order; the last closes it.
 import { execFile } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
+import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { ownTempDir } from './modes';
 import { nativeWindowGeometry, startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
 
@@ -38,12 +39,12 @@ it('answers a page script through the real bridge: paths, SQL, a file write and 
     const refused = await invoke('plugin:process|exit').catch((failure) => failure);
     return { temp, rows, written, refused };`);
   expect(answers).toEqual({
-    temp: app.driver.tempDir,
+    temp: ownTempDir(app.driver.tempDir),
     rows: [{ answer: 42, text: 'Çështje ë' }],
     written: null,
     refused: 'Command plugin:process|exit not allowed by ACL',
   });
-  const file = await readFile(join(app.driver.tempDir, 'bridge-check.bin'));
+  const file = await readFile(join(ownTempDir(app.driver.tempDir), 'bridge-check.bin'));
   expect([...file.subarray(0, 4)]).toEqual([0, 1, 2, 255]);
   expect(file.subarray(4).toString('utf8')).toBe('Përshëndetje');
 });
@@ -89,6 +90,8 @@ it('saves a download the page starts in the download folder, cleaned and never o
   }
   expect(await saved(downloads, 'vizita_raport.txt')).toBe('first');
   expect(await saved(app.driver.home, 'dalje.txt')).toBeUndefined();
+  // Each was written aside until complete; nothing of that is left.
+  expect((await readdir(downloads)).sort()).toEqual(['dalje.txt', 'vizita_raport (1).txt', 'vizita_raport.txt']);
 });
 
 it('ends with exit code 0 when its window is closed', async () => {

@@ -22,6 +22,8 @@ const run = promisify(execFile);
 
 export interface Driver {
   home: string;
+  // What the started application writes on its standard output and error.
+  appLog: string;
   configHome: string;
   tempDir: string;
   // Asks the driver to start `executable` with `args` and connect to it.
@@ -130,6 +132,7 @@ export async function startDriver(name: string): Promise<Driver> {
 
   return {
     home,
+    appLog: join(folder, 'app.log'),
     configHome,
     tempDir,
     async newSession(executable, args) {

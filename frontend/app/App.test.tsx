@@ -105,6 +105,21 @@ describe('App at start', () => {
     expect(checkForUpdate).toHaveBeenCalledTimes(1);
   });
 
+  it('says that the window was restarted when the shell reloaded it, until the user moves on', async () => {
+    window.history.replaceState(null, '', '/index.html#window-restarted');
+    const { user } = start();
+    expect(screen.getByText('home.windowRestarted')).toBeInTheDocument();
+    await user.click(screen.getByText('home.patients.title'));
+    await press(user, 'nav.home');
+    expect(screen.getByText('home.title')).toBeInTheDocument();
+    expect(screen.queryByText('home.windowRestarted')).toBeNull();
+
+    cleanup();
+    window.history.replaceState(null, '', '/index.html');
+    start();
+    expect(screen.queryByText('home.windowRestarted')).toBeNull();
+  });
+
   it('ignores an offer that arrives after App has gone', async () => {
     const { view } = start();
     view.unmount();

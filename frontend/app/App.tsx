@@ -3,11 +3,13 @@ import { makeStyles } from '@fluentui/react-components';
 import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { HomeScreen } from './HomeScreen';
+import { RestartedNotice, windowWasRestarted } from './RestartedNotice';
 import type { ScreenId } from './screenId';
 import { screens } from './screens';
 import { TopBar } from './TopBar';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
+import { useJournalChangedNotice } from './useJournalChangedNotice';
 import type { UpdateOffer } from './updateOffer';
 import { useStartup } from './useStartup';
 
@@ -42,11 +44,13 @@ const useStyles = makeStyles({
 export function App() {
   const styles = useStyles();
   useFocusManagerForPage();
+  useJournalChangedNotice();
   const [currentScreen, setCurrentScreen] = useState<ScreenId>('home');
   const [selectedPatientId, setSelectedPatientId] = useState<number | null>(null);
   const [pendingPrefill, setPendingPrefill] = useState<EncounterPrefill | null>(null);
   const [snapshot, setSnapshot] = useState<EncounterSnapshot | null>(null);
   const [availableUpdate, setAvailableUpdate] = useState<UpdateOffer | null>(null);
+  const [restarted, setRestarted] = useState(windowWasRestarted);
 
   useStartup(useCallback((offer: UpdateOffer) => setAvailableUpdate(offer), []));
 
@@ -58,6 +62,7 @@ export function App() {
     const move = () => {
       handOver?.();
       setCurrentScreen(screen);
+      setRestarted(false);
     };
     if (screen === 'home' || screens[screen].loaded()) move();
     else startTransition(move);
@@ -123,7 +128,10 @@ export function App() {
           whose module is still loading leaves the one before it shown until it can be drawn. */}
       <Suspense fallback={null}>
         {currentScreen === 'home' ? (
-          <HomeScreen onNavigate={navigateFromHome} />
+          <>
+            <HomeScreen onNavigate={navigateFromHome} />
+            {restarted && <RestartedNotice />}
+          </>
         ) : (
           <>
             <TopBar onGoHome={goHome} />

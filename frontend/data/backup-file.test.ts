@@ -60,8 +60,8 @@ function pickerWriting(into: { text: string; closed: boolean; options?: unknown 
     into.options = options;
     return {
       createWritable: async () => ({
-        write: async (data: string) => {
-          into.text += data;
+        write: async (data: string | Blob) => {
+          into.text += typeof data === 'string' ? data : await data.text();
         },
         close: async () => {
           into.closed = true;

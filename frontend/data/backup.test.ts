@@ -29,6 +29,10 @@ function backupOf(data: Partial<BackupFile['data']>): BackupFile {
   };
 }
 
+async function exported(): Promise<BackupFile> {
+  return JSON.parse(await (await loaded.service.exportAllData()).text());
+}
+
 function withoutBookkeeping(rows: BackupRow[]): BackupRow[] {
   return rows.map((row) => Object.fromEntries(Object.entries(row).filter(([column]) => !BOOKKEEPING.includes(column))));
 }
@@ -84,11 +88,13 @@ describe('an empty database', () => {
     await emptyTables();
     vi.useFakeTimers({ toFake: ['Date'] });
     vi.setSystemTime(new Date('2025-03-05T10:20:30.456Z'));
-    const backup = await loaded.service.exportAllData();
+    const file = await loaded.service.exportAllData();
     vi.useRealTimers();
+    const backup: BackupFile = JSON.parse(await file.text());
     expect(JSON.stringify(backup)).toBe(
       '{"version":"1.0","exportedAt":"2025-03-05T10:20:30.456Z","app":"velmorast-v2","data":{"patients":[],"visits":[],"encounters":[]}}',
     );
+    expect(await file.text()).toBe(JSON.stringify(backup, null, 2));
     const progress = vi.fn();
     loaded.invoke.mockClear();
     expect(await loaded.service.importAllData(backup, { cancelled: false }, progress)).toEqual({ cancelled: false });
@@ -103,7 +109,7 @@ describe('export, clearing and import', () => {
   beforeAll(async () => {
     await emptyTables();
     await recordPractice();
-    backup = await loaded.service.exportAllData();
+    backup = await exported();
   }, OPENING_TIMEOUT);
 
   it('exports every row with every column, in column order', async () => {
@@ -267,4 +273,110 @@ describe('cancelling and progress', () => {
     ]);
     expect(await tableRows('patients')).toHaveLength(10);
   }, 180_000);
+});
+
+describe('the backup file, written a page of rows at a time', () => {
+  beforeEach(emptyTables);
+
+  it('is byte for byte the whole document as JSON.stringify writes it with two spaces', async () => {
+    await recordPractice();
+    // Pages' worth of patients, and the values a stored row may hold: quotes, line breaks, letters
+    // beyond ASCII, a negative real, a large integer, bytes and NULL.
+    await loaded.sql.execute(`WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2345)
+      INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, phone, city, allergies, medical_history)
+      SELECT 'Ëndrit "' || i || '"', 'Hoxha\\' || char(10) || 'Berisha', 'P' || i, '1990-01-01', 'male', '06' || i, 'Shkodër',
+        CASE i % 3 WHEN 0 THEN X'00FF10' WHEN 1 THEN -36.6 ELSE 9007199254740991 END, NULL FROM n`);
+    const rows = (table: string) => loaded.sql.select(`SELECT * FROM ${table} ORDER BY id ASC`);
+    // As the export wrote it before: the whole document at once.
+    const wholeDocument = async () =>
+      JSON.stringify(
+        {
+          version: '1.0',
+          exportedAt: new Date().toISOString(),
+          app: 'velmorast-v2',
+          data: { patients: await rows('patients'), visits: await rows('visits'), encounters: await rows('encounters') },
+        },
+        null,
+        2,
+      );
+    const written = async () => (await loaded.service.exportAllData()).text();
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2025-03-05T10:20:30.456Z'));
+    try {
+      expect(await rows('patients')).toHaveLength(2347);
+      expect(await written()).toBe(await wholeDocument());
+      // An empty table between full ones.
+      await loaded.sql.execute('DELETE FROM encounters');
+      await loaded.sql.execute('DELETE FROM visits');
+      await loaded.sql.execute("INSERT INTO encounters (patient_name, phone) VALUES ('Pa vizitë', '069')");
+      expect(await written()).toBe(await wholeDocument());
+    } finally {
+      vi.useRealTimers();
+    }
+  }, OPENING_TIMEOUT);
+});
+
+describe('a backup from another computer whose identifiers are taken here by other records', () => {
+  beforeEach(emptyTables);
+
+  // Each patient's name beside the assessments of the encounters the detail screen lists for them,
+  // and the names on the visits linked to them.
+  async function recordsByPatient(): Promise<Record<string, { encounters: string[]; visits: string[] }>> {
+    const patients = await loaded.sql.select<{ id: number; first_name: string }>('SELECT id, first_name FROM patients');
+    const found: Record<string, { encounters: string[]; visits: string[] }> = {};
+    for (const { id, first_name } of patients) {
+      const encounters = await loaded.service.getPatientEncounters(id);
+      const visits = await loaded.service.getPatientVisits(id);
+      found[first_name] = {
+        encounters: encounters.map((e) => e.assessment ?? '').sort(),
+        visits: visits.map((v) => v.patientName),
+      };
+    }
+    return found;
+  }
+
+  it('keeps every visit and encounter with its own patient, and a second import adds nothing', async () => {
+    const { addPatient, scheduleVisit, saveEncounter } = loaded.service;
+    // Computer A: Besa with a visit and three encounters, Cara with one.
+    const person = (firstName: string, personalNumber: string) =>
+      addPatient({ firstName, lastName: 'Krasniqi', personalNumber, dateOfBirth: '1990-01-01', gender: 'female', phone: '069', city: 'Fier' });
+    const besa = await person('Besa', 'K2');
+    const cara = await person('Cara', 'C3');
+    const visitId = await scheduleVisit({ patientName: 'Besa Krasniqi', phone: '069', patientId: besa, scheduledAt: '2025-03-05T10:15' });
+    const encounterIds: number[] = [];
+    for (const [patientId, assessment, visit] of [[besa, 'Depression', visitId], [besa, 'Pregnancy'], [besa, 'Anaemia'], [cara, 'Asthma']] as const)
+      encounterIds.push(await saveEncounter({ patientId, visitId: visit, patientName: 'Krasniqi', phone: '069', assessment }));
+    const fromA = await exported();
+
+    // Computer B: Ana under Besa's identifier with an encounter under Besa's first one's, and Cara
+    // under an identifier of her own.
+    await emptyTables();
+    const insert = (table: string, row: Record<string, unknown>) =>
+      loaded.sql.execute(
+        `INSERT INTO ${table} (${Object.keys(row).join(', ')}) VALUES (${Object.keys(row).map((_, i) => `$${i + 1}`).join(', ')})`,
+        Object.values(row),
+      );
+    const patient = { last_name: 'Berisha', date_of_birth: '1985-01-01', gender: 'female', phone: '044', city: 'Tirana' };
+    await insert('patients', { ...patient, id: besa, first_name: 'Ana', personal_number: 'J1' });
+    await insert('patients', { ...patient, id: cara + 50, first_name: 'Cara', personal_number: 'C3' });
+    await insert('encounters', { id: encounterIds[0], patient_id: besa, patient_name: 'Ana Berisha', phone: '044', assessment: 'Flu' });
+    const expected = {
+      Ana: { encounters: ['Flu'], visits: [] },
+      Besa: { encounters: ['Anaemia', 'Depression', 'Pregnancy'], visits: ['Besa Krasniqi'] },
+      Cara: { encounters: ['Asthma'], visits: [] },
+    };
+
+    expect(await loaded.service.importAllData(fromA)).toEqual({ cancelled: false });
+    expect(await recordsByPatient()).toEqual(expected);
+    const [besaHere] = await loaded.sql.select<{ id: number }>("SELECT id FROM patients WHERE personal_number = 'K2'");
+    const [depression] = await loaded.sql.select<{ visit_id: number }>("SELECT visit_id FROM encounters WHERE assessment = 'Depression'");
+    expect(await loaded.service.getPatientVisits(besaHere.id)).toMatchObject([{ id: depression.visit_id, status: 'completed' }]);
+
+    const counts = async () =>
+      Promise.all((['patients', 'visits', 'encounters'] as const).map(async (table) => (await tableRows(table)).length));
+    const before = await counts();
+    expect(await loaded.service.importAllData(fromA)).toEqual({ cancelled: false });
+    expect(await counts()).toEqual(before);
+    expect(await recordsByPatient()).toEqual(expected);
+  });
 });

@@ -1,6 +1,6 @@
 // The front end's only way to storage: named asynchronous operations over
 // patients.db, each opening the database first when it is not open yet.
-export { initDatabase } from './database';
+export { initDatabase, onJournalChanged } from './database';
 export { getSetting, setSetting, deleteSetting, getAllSettings, loadClinicProfile } from './settings';
 export {
   addPatient,
@@ -22,6 +22,7 @@ export {
 } from './visits';
 export { getPatientEncounters, saveEncounter, getEncountersCount, getEncountersPage } from './encounters';
 export { getDrugs, recordDrugUsage, getServices, getUsers } from './catalog';
-export { exportAllData, importAllData, clearAllData, BACKUP_APP_TAG, BACKUP_FORMAT_VERSION } from './backup';
+export { importAllData, clearAllData, BACKUP_APP_TAG, BACKUP_FORMAT_VERSION } from './backup';
+export { exportAllData } from './backup-export';
 export { exportBackupFile } from './backup-file';
 export type * from './types';

@@ -33,6 +33,7 @@ export const enTranslation: TextTable = {
       title: 'About',
       description: 'About Dorvel and the developer',
     },
+    windowRestarted: 'The window was restarted after it stopped unexpectedly. Input that had not been saved was lost.',
   },
   update: {
     title: 'Update available',
@@ -328,6 +329,7 @@ export const enTranslation: TextTable = {
       clearFailed: 'Clear failed.',
       invalidFile: 'Invalid backup file.',
       parseError: 'Could not parse backup file.',
+      journalChanged: "Another program changed the database's journal file while Dorvel was open. To protect the records, nothing more is saved until Dorvel is opened again; the latest changes may be missing. Close Dorvel and open it again.",
     },
     fields: {
       clinicName: 'Clinic Name',

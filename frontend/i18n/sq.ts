@@ -32,6 +32,7 @@ export const sqTranslation = {
       title: 'Informacion',
       description: 'Rreth Dorvelës dhe zhvilluesit',
     },
+    windowRestarted: 'Dritarja u rinis pasi u ndal papritur. Të dhënat që nuk ishin ruajtur humbën.',
   },
   update: {
     title: 'Përditësim i disponueshëm',
@@ -328,6 +329,7 @@ export const sqTranslation = {
       clearFailed: 'Pastrimi dështoi.',
       invalidFile: 'Skedar rezervë i pavlefshëm.',
       parseError: 'Nuk u arrit të lexohej skedari rezervë.',
+      journalChanged: 'Një program tjetër ndryshoi skedarin e ditarit të bazës së të dhënave ndërsa Dorvel ishte i hapur. Për të mbrojtur regjistrimet, asgjë nuk ruhet më derisa Dorvel të hapet përsëri; ndryshimet e fundit mund të mungojnë. Mbylleni Dorvel dhe hapeni përsëri.',
     },
     fields: {
       clinicName: 'Emri i Klinikës',

@@ -23,7 +23,7 @@ const en = leaves(enTranslation);
 
 const namespaceCounts: Record<string, number> = {
   nav: 1,
-  home: 14,
+  home: 15,
   update: 9,
   patientRegistration: 34,
   patientList: 20,
@@ -31,7 +31,7 @@ const namespaceCounts: Record<string, number> = {
   scheduleVisit: 42,
   encounter: 73,
   pastVisits: 7,
-  settings: 49,
+  settings: 50,
   about: 7,
   validation: 4,
 };
@@ -39,9 +39,9 @@ const namespaceCounts: Record<string, number> = {
 const placeholderNames = ['count', 'date', 'drug', 'encounters', 'page', 'patients', 'pct', 'total', 'version', 'visits'];
 
 describe('text tables', () => {
-  it('hold the same 278 keys in the 12 namespaces', () => {
+  it('hold the same 280 keys in the 12 namespaces', () => {
     expect([...sq.keys()].sort()).toEqual([...en.keys()].sort());
-    expect(sq.size).toBe(278);
+    expect(sq.size).toBe(280);
     const counted: Record<string, number> = {};
     for (const key of sq.keys()) {
       const namespace = key.split('.')[0];

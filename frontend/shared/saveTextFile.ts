@@ -1,7 +1,7 @@
 import { offerDownload } from './offerDownload';
 
 interface SaveFileHandle {
-  createWritable(): Promise<{ write(data: string): Promise<void>; close(): Promise<void> }>;
+  createWritable(): Promise<{ write(data: string | Blob): Promise<void>; close(): Promise<void> }>;
 }
 
 type SaveFilePicker = (options: {
@@ -20,7 +20,8 @@ export interface TextFileKind {
 
 // Saves through the web view's save-file picker where there is one. Answers false only when the user
 // dismissed the picker; any other failure, and a web view without a picker, falls back to a download.
-export async function saveTextFile(text: string, fileName: string, kind: TextFileKind): Promise<boolean> {
+// A large text comes as a Blob, which the web view holds outside the page.
+export async function saveTextFile(text: string | Blob, fileName: string, kind: TextFileKind): Promise<boolean> {
   try {
     await saveWithPicker(text, fileName, kind);
     return true;
@@ -35,7 +36,7 @@ function isAbort(failure: unknown): boolean {
   return typeof failure === 'object' && failure !== null && (failure as { name?: unknown }).name === 'AbortError';
 }
 
-async function saveWithPicker(text: string, fileName: string, kind: TextFileKind): Promise<void> {
+async function saveWithPicker(text: string | Blob, fileName: string, kind: TextFileKind): Promise<void> {
   const host = window as unknown as { showSaveFilePicker?: SaveFilePicker };
   if (!host.showSaveFilePicker) throw new Error('no save-file picker');
   const handle = await host.showSaveFilePicker({

@@ -7,7 +7,13 @@ import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const source = readFileSync(join(here, '../../shell/src/plugins/opener/page_link_script.cpp'), 'utf8');
-const script = /R"JS\(([\s\S]*?)\)JS"/.exec(source)?.[1];
+// The shell fills in the schemes it sends outside from their one list.
+const schemes = /kOpenedLinkSchemes = \{([^}]*)\}/
+  .exec(readFileSync(join(here, '../../shell/src/platform/link_schemes.hpp'), 'utf8'))?.[1]
+  .match(/"[a-z]+"/g)
+  ?.map((scheme) => `${scheme.slice(0, -1)}:"`)
+  .join(', ');
+const script = /R"JS\(([\s\S]*?)\)JS"/.exec(source)?.[1].replace('@PROTOCOLS@', schemes ?? '');
 
 type Link = { href?: string; target?: string; inner?: boolean };
 type Click = { button?: number; ctrlKey?: boolean; shiftKey?: boolean; metaKey?: boolean; altKey?: boolean };
@@ -31,6 +37,7 @@ function click(link: Link, init: Click = {}, prevent = false): MouseEvent {
 
 describe('page-link script', () => {
   beforeAll(() => {
+    expect(schemes).toBe('"http:", "https:", "mailto:", "tel:"');
     expect(script).toBeTruthy();
     vi.stubGlobal('fetch', fetchMock);
     (window as unknown as { __dorvelIpc: { token: string } }).__dorvelIpc = { token: 'tok-1' };

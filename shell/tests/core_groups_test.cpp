@@ -1,6 +1,10 @@
 #include "core/core_groups.hpp"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "plugin_call.hpp"
 
@@ -21,7 +25,16 @@ class CoreGroups : public ::testing::Test {
     throw std::runtime_error("no group " + std::string(name));
   }
 
-  testing::FakeShell shell_{platform::Paths{{}, "/var/tmp/dorvel-test", {}, {}, {}}};
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  static std::filesystem::path fresh_root() {
+    char pattern[] = "/tmp/dorvel-core-XXXXXX";
+    return mkdtemp(pattern);
+  }
+
+  std::filesystem::path root_ = fresh_root();
+  std::filesystem::path temp_ = root_ / "own";
+  testing::FakeShell shell_{platform::Paths{{}, temp_, {}, {}, {}}};
   std::vector<std::unique_ptr<plugins::Plugin>> groups_ = core::make_core_groups();
 };
 
@@ -32,10 +45,29 @@ TEST_F(CoreGroups, AreAddedInOrderWithoutATrayGroup) {
                                              "__channel"}));
 }
 
-TEST_F(CoreGroups, ResolvesTheTemporaryDirectoryUnchanged) {
+TEST_F(CoreGroups, ResolvesTheTemporaryDirectoryUnchangedAndThisAccountsOwn) {
+  const auto expected = nlohmann::json(temp_.string()).dump();
+  const auto mode = [this] {
+    struct stat info;
+    return ::lstat(temp_.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+  };
   auto answer = testing::call(group("path"), "resolve_directory", R"({"directory":12})");
   EXPECT_EQ(answer.status, 200);
-  EXPECT_EQ(answer.body, R"("/var/tmp/dorvel-test")");
+  EXPECT_EQ(answer.body, expected);
+  EXPECT_EQ(mode(), 0700u);
+  // A cleaner of the system's folder took it away; a wider mode is narrowed.
+  std::filesystem::remove(temp_);
+  EXPECT_EQ(testing::call(group("path"), "resolve_directory", R"({"directory":12})").body, expected);
+  EXPECT_EQ(mode(), 0700u);
+  ::chmod(temp_.c_str(), 0755);
+  EXPECT_EQ(testing::call(group("path"), "resolve_directory", R"({"directory":12})").body, expected);
+  EXPECT_EQ(mode(), 0700u);
+  // Another account's link in its place is not followed.
+  std::filesystem::remove(temp_);
+  std::filesystem::create_directory_symlink(root_, temp_);
+  auto refused = testing::call(group("path"), "resolve_directory", R"({"directory":12})");
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.body, "resolve_directory: the temporary directory " + temp_.string() + " is not this account's own");
 
   auto other = testing::call(group("path"), "resolve_directory", R"({"directory":3})");
   EXPECT_EQ(other.status, 400);

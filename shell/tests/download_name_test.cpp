@@ -58,3 +58,29 @@ TEST(DownloadName, NeverOverwritesAnExistingFile) {
   EXPECT_EQ(unique_download_path(dir, longest), dir / (std::string(247, 'a') + " (1).pdf"));
   fs::remove_all(dir);
 }
+
+TEST(DownloadName, ACompleteDownloadIsPlacedAsItsOwnersAloneBesideTheOthers) {
+  const fs::path dir = fs::temp_directory_path() / ("dorvel-place-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "staging");
+  const auto staged = [&](const char* text) {
+    const auto file = dir / "staging" / "download";
+    std::ofstream(file) << text;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    return file;
+  };
+  std::error_code ec;
+  const std::pair<const char*, const char*> cases[] = {{"first", "a.pdf"}, {"second", "a (1).pdf"}};
+  for (auto [text, lands] : cases) {
+    const auto file = staged(text);
+    EXPECT_EQ(place_download(file, dir, "a.pdf", ec), dir / lands);
+    EXPECT_FALSE(ec) << ec.message();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(fs::status(dir / lands).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(dir / lands);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  }
+  EXPECT_TRUE(place_download(dir / "staging" / "missing", dir, "b.pdf", ec).empty());
+  EXPECT_TRUE(ec);
+  fs::remove_all(dir);
+}

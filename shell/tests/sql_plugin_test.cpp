@@ -7,6 +7,7 @@
 #include <asio/io_context.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -402,4 +403,112 @@ TEST_F(SqlPluginTest, NoTransactionOutlivesItsCall) {
   }
   EXPECT_EQ(execute("BEGIN; INSERT INTO t VALUES (3); INSERT INTO t VALUES (4); COMMIT"), json::array({2, 2}));
   EXPECT_EQ(rows_on_disk(database(), "t"), 2);
+}
+
+namespace {
+
+// What a later start finds in the file, opened on its own: SQLite's check and the rows of `t`.
+struct OnDisk {
+  std::string check;
+  std::vector<std::string> rows;
+};
+
+OnDisk open_afterwards(const fs::path& file) {
+  OnDisk found;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  auto each = [](void* into, int, char** values, char**) {
+    static_cast<std::vector<std::string>*>(into)->push_back(values[0] ? values[0] : "NULL");
+    return 0;
+  };
+  std::vector<std::string> check;
+  if (sqlite3_exec(db, "PRAGMA integrity_check", each, &check, nullptr) != SQLITE_OK) check = {sqlite3_errmsg(db)};
+  for (const auto& line : check) found.check += line;
+  sqlite3_exec(db, "SELECT x FROM t WHERE typeof(x) = 'text' ORDER BY rowid", each, &found.rows, nullptr);
+  sqlite3_close(db);
+  return found;
+}
+
+// Copies the journal into the database file as another connection of the process may, so that
+// what follows is the journal's alone.
+void checkpoint_now(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  // Only a connection that has read knows the journal.
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr), SQLITE_OK);
+  int log = -1, copied = -2;
+  ASSERT_EQ(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied), SQLITE_OK);
+  ASSERT_GT(log, 0);
+  ASSERT_EQ(log, copied);
+  sqlite3_close(db);
+}
+
+constexpr const char* kJournalChanged =
+    "the database journal was changed by another program: nothing more is read or written until the "
+    "application starts again";
+
+}  // namespace
+
+TEST_F(SqlPluginTest, AJournalDamagedUnderTheRunningProgramNeverReachesTheDatabaseFile) {
+  const std::string wal = database().string() + "-wal";
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+  };
+  const std::vector<Case> cases = {
+      {"cut to nothing", [&] { fs::resize_file(wal, 0); }},
+      {"cut to half its length", [&] { fs::resize_file(wal, fs::file_size(wal) / 2); }},
+      // Its length kept: found only once the journal is due to be copied into the file.
+      {"zeroed in the middle",
+       [&] {
+         std::FILE* file = std::fopen(wal.c_str(), "r+b");
+         ASSERT_NE(file, nullptr);
+         const std::string zeros(200 * 4096, '\0');
+         std::fseek(file, 32 + 10 * (24 + 4096), SEEK_SET);
+         std::fwrite(zeros.data(), 1, zeros.size(), file);
+         std::fclose(file);
+       }},
+  };
+  const std::string bulk =
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $1) "
+      "INSERT INTO t SELECT randomblob(3000) FROM n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_plugin();
+    ok("load", {{"db", kDb}});
+    execute("CREATE TABLE t (x)");
+    execute("INSERT INTO t VALUES ('kept')");
+    checkpoint_now(database());
+    // About 400 pages, each its own save, held by the journal alone.
+    for (int i = 0; i < 4; ++i) execute(bulk, {100});
+    c.damage();
+    // The save that finds the journal changed, or the larger one that brings it to its copying.
+    auto first = call("execute", {{"db", kDb}, {"query", bulk}, {"values", {700}}});
+    if (first.status == 400) {
+      EXPECT_EQ(first.body, kJournalChanged);
+    }
+    EXPECT_EQ(failure("execute", {{"db", kDb}, {"query", "INSERT INTO t VALUES ('refused')"}, {"values", json::array()}}),
+              kJournalChanged);
+    EXPECT_EQ(failure("select", {{"db", kDb}, {"query", "SELECT COUNT(*) FROM t"}, {"values", json::array()}}),
+              kJournalChanged);
+    plugin_->on_exit();
+    auto after = open_afterwards(database());
+    EXPECT_EQ(after.check, "ok");
+    EXPECT_EQ(after.rows, std::vector<std::string>{"kept"});
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(database().string() + suffix);
+  }
+}
+
+TEST_F(SqlPluginTest, TheJournalIsStillCopiedIntoTheFileAsItGrows) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE t (x)");
+  // About 3,000 pages in 30 saves: without copying, the journal would hold them all.
+  for (int i = 0; i < 30; ++i)
+    execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+            "INSERT INTO t SELECT randomblob(3000) FROM n");
+  EXPECT_LT(fs::file_size(database().string() + "-wal"), 1300u * (24 + 4096));
+  EXPECT_EQ(select("SELECT COUNT(*) AS n FROM t"), json::parse(R"([{"n":3000}])"));
+  plugin_->on_exit();
+  EXPECT_FALSE(fs::exists(database().string() + "-wal"));
+  EXPECT_EQ(open_afterwards(database()).check, "ok");
 }

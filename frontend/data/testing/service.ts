@@ -35,6 +35,8 @@ export async function loadService(baseUrl: string): Promise<LoadedService> {
 export interface ServiceOnHost extends LoadedService {
   // The service as the next page load over the same host would have it.
   reload(): Promise<LoadedService>;
+  // Where the host keeps patients.db.
+  dataDir: string;
 }
 
 // For one test file: a test host with a fresh data directory, and a newly loaded service over it
@@ -47,7 +49,10 @@ export function useServiceOnHost(
   beforeAll(async () => {
     host = await startHost();
     const started = host;
-    Object.assign(onHost, await loadService(started.url), { reload: () => loadService(started.url) });
+    Object.assign(onHost, await loadService(started.url), {
+      reload: () => loadService(started.url),
+      dataDir: started.dataDir,
+    });
     vi.spyOn(console, 'info').mockImplementation(() => {});
     await prepare(onHost);
   }, OPENING_TIMEOUT);

@@ -11,8 +11,6 @@ namespace dorvel::context {
 
 namespace {
 
-constexpr std::string_view kVersion = "1.8.2";
-
 struct UrlDeleter {
   void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
@@ -52,7 +50,7 @@ nlohmann::json plugin_sections() {
 Config make_config() {
   Config config;
   config.product_name = "Dorvel";
-  config.version = checked_version(kVersion).to_string();
+  config.version = checked_version(build::kVersion).to_string();
   config.identifier = std::string(kIdentifier);
   config.security.capabilities = {"main-capability"};
   config.windows = {main_window()};
@@ -65,7 +63,7 @@ Config make_config() {
 }
 
 PackageInfo make_package_info() {
-  return {"Dorvel", checked_version(kVersion), "Dorvel - Medical clinic management app", "dorvel"};
+  return {"Dorvel", checked_version(build::kVersion), "Dorvel - Medical clinic management app", "dorvel"};
 }
 
 }  // namespace dorvel::context

@@ -2,6 +2,7 @@
 
 #include "context/app_context.hpp"
 #include "core/channel_group.hpp"
+#include "platform/private_files.hpp"
 #include "plugins/shell_services.hpp"
 
 namespace dorvel::core {
@@ -47,7 +48,11 @@ class PathGroup final : public plugins::Plugin {
       call->reject("resolve_directory: base directory " + std::to_string(directory) + " is not available in this shell");
       return true;
     }
-    // As the system names it: no separator is added or taken away.
+    // Made again when a cleaner of the system's folder took it away meanwhile.
+    if (!platform::own_private_dir(temp_dir_)) {
+      call->reject("resolve_directory: the temporary directory " + temp_dir_ + " is not this account's own");
+      return true;
+    }
     call->resolve(temp_dir_);
     return true;
   }

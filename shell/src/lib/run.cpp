@@ -23,10 +23,15 @@ std::unique_ptr<Runtime> build_startup_runtime() {
 }  // namespace
 
 int run_shell(RunOptions options) {
+  const auto step = [&](std::string_view what) {
+    if (options.watchdog) options.watchdog->step(what);
+  };
+  step("building the application context");
   // Lives until the process ends; the analytics plug-in's periodic task waits on its timers.
   auto startup = build_startup_runtime();
   auto plugins = options.make_plugins();
   const auto context = build_context_on_thread(*options.assets, options.build_context);
+  step("starting the windowing system and the plug-ins");
 
   std::unique_ptr<dorvel::platform::WindowSystem> windows;
   std::unique_ptr<Shell> shell;
@@ -39,10 +44,13 @@ int run_shell(RunOptions options) {
   }
 
   std::optional<std::string> window_error;
+  step("waiting for the event loop");
   int code = windows->run([&] {
     try {
+      step("creating the window");
       for (const auto& window : context.config.windows)
         windows->create_window(window, context, shell->router());
+      if (options.watchdog) options.watchdog->started();
     } catch (const std::exception& e) {
       window_error = e.what();
       windows->quit(kFatalExitCode);

@@ -6,6 +6,7 @@
 
 #include "context/app_context.hpp"
 #include "lib/context_thread.hpp"
+#include "lib/startup_watchdog.hpp"
 #include "platform/window_system.hpp"
 #include "plugins/plugin.hpp"
 
@@ -16,6 +17,7 @@ struct RunOptions {
   ContextConstructor build_context;
   std::function<std::vector<std::unique_ptr<dorvel::plugins::Plugin>>()> make_plugins;
   dorvel::platform::WindowSystemFactory make_window_system;  // called once the context is built
+  StartupWatchdog* watchdog = nullptr;  // told each step, and when the windows are shown
 };
 
 // The context constructor: every compiled-in setting, the resolved capability, the icon.

@@ -9,14 +9,11 @@
 
 namespace dorvel_lib {
 
-void run() {
-  // Before the run time and the context: a second start only hands over to the first.
-  if (dorvel::platform::present_running_instance(dorvel::context::kIdentifier)) std::exit(0);
-  run([](const dorvel::context::AppContext&) { return dorvel::platform::make_window_system(); });
-}
+namespace {
 
-void run(dorvel::platform::WindowSystemFactory make_windows) {
+[[noreturn]] void run_with(dorvel::platform::WindowSystemFactory make_windows, StartupWatchdog& watchdog) {
   RunOptions options;
+  options.watchdog = &watchdog;
   options.assets = &dorvel::context::embedded_assets();
   options.build_context = run_inner;
   options.make_plugins = [] {
@@ -24,6 +21,20 @@ void run(dorvel::platform::WindowSystemFactory make_windows) {
   };
   options.make_window_system = std::move(make_windows);
   std::exit(run_shell(std::move(options)));
+}
+
+}  // namespace
+
+void run() {
+  StartupWatchdog watchdog(kStartupBound, "opening the display and the desktop session");
+  // Before the run time and the context: a second start only hands over to the first.
+  if (dorvel::platform::present_running_instance(dorvel::context::kIdentifier)) std::exit(0);
+  run_with([](const dorvel::context::AppContext&) { return dorvel::platform::make_window_system(); }, watchdog);
+}
+
+void run(dorvel::platform::WindowSystemFactory make_windows) {
+  StartupWatchdog watchdog(kStartupBound, "opening the display and the desktop session");
+  run_with(std::move(make_windows), watchdog);
 }
 
 }  // namespace dorvel_lib

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "text/ascii.hpp"
 
@@ -71,26 +72,31 @@ void set_common_options(CURL* curl, const Request& request) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-  // A stalled peer ends the transfer even when it has no overall limit.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, request.slow_bytes_per_second);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.slow_for.count()));
   if (!request.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
 }
 
 class Collector final : public ResponseHandler {
  public:
-  explicit Collector(Response& response) : response_(response) {}
-  bool on_head(long status, std::optional<std::uint64_t>) override {
+  Collector(Response& response, std::uint64_t max_body) : response_(response), max_(max_body) {}
+  bool on_head(long status, std::optional<std::uint64_t> length) override {
     response_.status = status;
-    return true;
+    too_long_ = length && *length > max_;
+    return !too_long_;
   }
   bool on_chunk(std::string_view bytes) override {
+    too_long_ = bytes.size() > max_ - response_.body.size();
+    if (too_long_) return false;
     response_.body.append(bytes);
     return true;
   }
+  bool too_long() const { return too_long_; }
 
  private:
   Response& response_;
+  std::uint64_t max_;
+  bool too_long_ = false;
 };
 
 }  // namespace
@@ -129,10 +135,13 @@ long perform(const Request& request, ResponseHandler& handler) {
   return status;
 }
 
-Response fetch(const Request& request) {
+Response fetch(const Request& request, std::uint64_t max_body) {
   Response response;
-  Collector collector(response);
+  Collector collector(response, max_body);
   response.status = perform(request, collector);
+  if (collector.too_long())
+    throw TransportError("the answer of " + request.url + " is longer than " +
+                         std::to_string(max_body) + " bytes");
   return response;
 }
 

@@ -23,6 +23,9 @@ struct Request {
   std::optional<std::string> post_body;
   std::string ca_file;                       // trusted instead of the system's store when set
   std::chrono::milliseconds timeout{30000};  // the whole transfer; zero: none
+  // Slower than `slow_bytes_per_second` for `slow_for` ends a transfer, even one with no limit.
+  long slow_bytes_per_second = 1;
+  std::chrono::seconds slow_for{60};
   bool allow_loopback_http = false;          // local test services only
 };
 
@@ -44,8 +47,9 @@ struct Response {
   std::string body;
 };
 
-// The whole body in memory; for small answers.
-Response fetch(const Request& request);
+// The whole body in memory; for small answers. A body longer than `max_body` bytes ends the
+// transfer as soon as it shows and throws TransportError.
+Response fetch(const Request& request, std::uint64_t max_body = UINT64_MAX);
 
 bool is_success(long status);
 

@@ -1,5 +1,11 @@
 #include "platform/download_name.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
 namespace dorvel::platform {
 
 namespace {
@@ -59,6 +65,24 @@ std::filesystem::path unique_download_path(const std::filesystem::path& dir, std
   for (int n = 1; std::filesystem::exists(candidate, ec); ++n)
     candidate = dir / fitted(parts, " (" + std::to_string(n) + ")");
   return candidate;
+}
+
+std::filesystem::path place_download(const std::filesystem::path& file, const std::filesystem::path& dir,
+                                     std::string_view suggested, std::error_code& ec) {
+  ec.clear();
+  if (::chmod(file.c_str(), 0600) != 0) {
+    ec.assign(errno, std::generic_category());
+    return {};
+  }
+  while (true) {
+    const auto target = unique_download_path(dir, suggested);
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+    if (errno == EEXIST) continue;  // a file of that name came meanwhile
+    // A file system that cannot refuse to replace: the name was free a moment ago.
+    if (errno == EINVAL && std::rename(file.c_str(), target.c_str()) == 0) return target;
+    ec.assign(errno, std::generic_category());
+    return {};
+  }
 }
 
 }  // namespace dorvel::platform

@@ -1,8 +1,10 @@
 #pragma once
-// Where a download the page starts is saved: a cleaned name that never overwrites a file.
+// Where a download the page starts is saved: a cleaned name that never overwrites a file, in a file
+// of its owner's alone.
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace dorvel::platform {
 
@@ -13,5 +15,11 @@ std::string safe_download_name(std::string_view suggested);
 
 // `dir` / the safe name, or the first of "name (1).ext", "name (2).ext" … that does not exist.
 std::filesystem::path unique_download_path(const std::filesystem::path& dir, std::string_view suggested);
+
+// Makes the complete download `file` its owner's alone (0600) and moves it into `dir` under the
+// name unique_download_path gives, never over a file that appeared meanwhile. Answers where it
+// went; empty, with `ec` set, when it could not be moved.
+std::filesystem::path place_download(const std::filesystem::path& file, const std::filesystem::path& dir,
+                                     std::string_view suggested, std::error_code& ec);
 
 }  // namespace dorvel::platform

@@ -8,17 +8,40 @@
 #include "platform/download_name.hpp"
 #include "platform/gtk/download_dir.hpp"
 #include "platform/gtk/download_notice.hpp"
+#include "platform/private_files.hpp"
 
 namespace dorvel::platform::gtk {
 
 namespace {
 
+// WebKit gives a download the mode of any new file, readable by every account. So each is written
+// into a folder of the user's own beside the others, out of which the complete file comes as the
+// user's alone (place_download). Inside, the file has a short name of its own, which WebKit
+// lengthens while it writes.
+struct Staging {
+  std::filesystem::path folder;  // empty when none could be made
+  std::string name;              // the cleaned suggested name
+  std::filesystem::path file() const { return folder / "download"; }
+};
+
+constexpr const char* kStaging = "dorvel-staging";
+constexpr const char* kFailed = "dorvel-failed";
+
+void free_staging(gpointer staging) { delete static_cast<Staging*>(staging); }
+
+Staging* staging_of(WebKitDownload* download) {
+  return static_cast<Staging*>(g_object_get_data(G_OBJECT(download), kStaging));
+}
+
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer) {
   const auto dir = user_download_dir();
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  const auto target = unique_download_path(dir, suggested ? suggested : "");
-  std::unique_ptr<char, decltype(&g_free)> uri(g_filename_to_uri(target.c_str(), nullptr, nullptr), g_free);
+  // A download folder the shell makes is the user's alone; one that is there keeps its mode.
+  create_private_dir(dir, ec);
+  auto* staging = new Staging{new_private_dir(dir / ".dorvel-download-XXXXXX"), safe_download_name(suggested ? suggested : "")};
+  g_object_set_data_full(G_OBJECT(download), kStaging, staging, free_staging);
+  std::unique_ptr<char, decltype(&g_free)> uri(
+      staging->folder.empty() ? nullptr : g_filename_to_uri(staging->file().c_str(), nullptr, nullptr), g_free);
   if (!uri) {
     webkit_download_cancel(download);
     return TRUE;
@@ -28,13 +51,7 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
   return TRUE;
 }
 
-constexpr const char* kFailed = "dorvel-failed";
-
-std::string destination_name(WebKitDownload* download) {
-  if (const char* uri = webkit_download_get_destination(download)) {
-    std::unique_ptr<char, decltype(&g_free)> file(g_filename_from_uri(uri, nullptr, nullptr), g_free);
-    if (file) return std::filesystem::path(file.get()).filename().string();
-  }
+std::string suggested_name(WebKitDownload* download) {
   WebKitURIResponse* response = webkit_download_get_response(download);
   const char* suggested = response ? webkit_uri_response_get_suggested_filename(response) : nullptr;
   return suggested ? suggested : "";
@@ -46,15 +63,21 @@ void on_failed(WebKitDownload* download, GError*, gpointer) {
 
 // "finished" follows "failed" too; only now is the file complete, or known to be missing.
 void on_finished(WebKitDownload* download, gpointer) {
+  const Staging* staging = staging_of(download);
+  std::filesystem::path saved;
+  std::error_code ec;
+  if (staging && !staging->folder.empty()) {
+    if (!g_object_get_data(G_OBJECT(download), kFailed))
+      saved = place_download(staging->file(), staging->folder.parent_path(), staging->name, ec);
+    std::filesystem::remove_all(staging->folder, ec);
+  }
   DownloadNotice* notice = DownloadNotice::of(webkit_download_get_web_view(download));
   if (!notice) return;
-  if (g_object_get_data(G_OBJECT(download), kFailed)) {
-    notice->show_failed(destination_name(download));
+  if (saved.empty()) {
+    notice->show_failed(staging ? staging->name : suggested_name(download));
     return;
   }
-  std::unique_ptr<char, decltype(&g_free)> file(
-      g_filename_from_uri(webkit_download_get_destination(download), nullptr, nullptr), g_free);
-  if (file) notice->show_saved(file.get());
+  notice->show_saved(saved);
 }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {

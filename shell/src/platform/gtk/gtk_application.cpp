@@ -26,11 +26,25 @@ void hand_over(GApplication* remote) {
     g_dbus_connection_flush_sync(bus, nullptr, nullptr);
 }
 
+// The bus answers at once; one that does not must not hold up the end.
+constexpr int kReleaseTimeoutMs = 1000;
+
 }  // namespace
 
 GtkApplication* process_application(std::string_view identifier) {
   if (!the_application) the_application = registered(identifier, G_APPLICATION_NON_UNIQUE);
   return the_application;
+}
+
+void release_application_name(GtkApplication* app) {
+  GApplication* application = G_APPLICATION(app);
+  GDBusConnection* bus = g_application_get_dbus_connection(application);
+  const char* name = g_application_get_application_id(application);
+  if (!bus || !name || g_application_get_is_remote(application)) return;
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+      g_variant_new("(s)", name), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kReleaseTimeoutMs, nullptr, nullptr);
+  if (reply) g_variant_unref(reply);
 }
 
 }  // namespace dorvel::platform::gtk

@@ -5,10 +5,13 @@
 #include <utility>
 
 #include "platform/gtk/app_actions.hpp"
+#include "platform/gtk/context_menu.hpp"
 #include "platform/gtk/download_dir.hpp"
 #include "platform/gtk/download_notice.hpp"
 #include "platform/gtk/gtk_application.hpp"
+#include "platform/gtk/navigation_policy.hpp"
 #include "platform/gtk/drawing_policy.hpp"
+#include "platform/gtk/font_check.hpp"
 #include "platform/gtk/random_hex.hpp"
 #include "platform/gtk/downloads.hpp"
 #include "platform/gtk/script_dialogs.hpp"
@@ -56,6 +59,7 @@ void set_icon(GtkWindow* window, const context::WindowIcon& icon) {
 
 GtkWindowSystem::GtkWindowSystem(std::optional<context::PackageInfo> automation)
     : sink_(std::make_shared<WebViewChannelSink>(main_)), token_(random_hex(32)) {
+  if (!fonts_installed()) throw std::runtime_error("no fonts are installed: the window could show no text");
   choose_renderer();
   if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
   app_ = process_application(context::kIdentifier);
@@ -86,6 +90,8 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   g_object_unref(manager);
   g_object_set_data_full(G_OBJECT(view), "dorvel-label", g_strdup(config.label.c_str()), g_free);
   sockets_->track(view, config.label);
+  keep_on_application_origin(view, launcher_);
+  keep_only_editing_menu_items(view);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, config.javascript);
   choose_drawing(settings, manager);
@@ -132,6 +138,8 @@ void GtkWindowSystem::on_view_closed(WebKitWebView*, gpointer window) {
 int GtkWindowSystem::run(std::function<void()> ready) {
   main_.post(std::move(ready));
   gtk_main();
+  // What is left to end may take seconds (the last usage events); a start meanwhile is a new one.
+  release_application_name(app_);
   // The router goes after this; no call may reach it from a socket then.
   sockets_->stop();
   return exit_code_;

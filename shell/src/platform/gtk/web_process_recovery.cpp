@@ -1,12 +1,15 @@
 #include "platform/gtk/web_process_recovery.hpp"
 
 #include <cstdio>
+#include <string>
 
 namespace dorvel::platform::gtk {
 
 namespace {
 
 constexpr char kUriKey[] = "dorvel-reload-uri";
+// The page reads it and tells the user that what was typed and not saved is gone.
+constexpr char kRestartMark[] = "#window-restarted";
 
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
   // The shell ended it itself: that is no crash to recover from.
@@ -15,7 +18,7 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   const auto* uri = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kUriKey));
   std::fprintf(stderr, "dorvel: the web process of the window ended (%s); loading %s again\n", why, uri);
   std::fflush(stderr);
-  webkit_web_view_load_uri(view, uri);
+  webkit_web_view_load_uri(view, (std::string(uri) + kRestartMark).c_str());
 }
 
 }  // namespace

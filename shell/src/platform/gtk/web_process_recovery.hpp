@@ -1,7 +1,7 @@
 #pragma once
 // A web process that ends unexpectedly leaves its view with its last frame and nothing behind it.
-// The view then loads the application page again, which opens on Home; the records are in the
-// database, so nothing else is lost.
+// The view then loads the application page again, marked so that the page, which opens on Home,
+// tells the user that unsaved input was lost; the records are in the database.
 #include <webkit2/webkit2.h>
 
 #include <string>

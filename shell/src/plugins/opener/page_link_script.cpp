@@ -1,5 +1,9 @@
 #include "plugins/opener/page_link_script.hpp"
 
+#include <string>
+
+#include "platform/link_schemes.hpp"
+
 namespace dorvel::plugins {
 
 namespace {
@@ -10,7 +14,7 @@ namespace {
 constexpr std::string_view kScript = R"JS((function () {
   if (window.__dorvelPageLinks) return;
   window.__dorvelPageLinks = true;
-  var protocols = ["http:", "https:", "mailto:", "tel:"];
+  var protocols = [@PROTOCOLS@];
   function openUrl(url) {
     var ipc = window.__dorvelIpc;
     fetch(location.origin + "/__ipc/" + encodeURIComponent("plugin:opener|open_url"), {
@@ -39,6 +43,16 @@ constexpr std::string_view kScript = R"JS((function () {
 
 }  // namespace
 
-std::string_view page_link_script() { return kScript; }
+std::string_view page_link_script() {
+  static const std::string script = [] {
+    std::string protocols;
+    for (auto scheme : platform::kOpenedLinkSchemes)
+      protocols += (protocols.empty() ? "\"" : ", \"") + std::string(scheme) + ":\"";
+    std::string text(kScript);
+    const std::string_view slot = "@PROTOCOLS@";
+    return text.replace(text.find(slot), slot.size(), protocols);
+  }();
+  return script;
+}
 
 }  // namespace dorvel::plugins

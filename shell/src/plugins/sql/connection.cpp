@@ -53,7 +53,7 @@ void step(sqlite3_stmt* statement, const nlohmann::json& values, OnRow on_row, F
 
 }  // namespace
 
-std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) {
+std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, std::shared_ptr<JournalWatch> watch) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -65,9 +65,10 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) 
     throw error;
   }
   sqlite3_extended_result_codes(db, 1);
-  std::unique_ptr<Connection> connection(new Connection(db));
+  std::unique_ptr<Connection> connection(new Connection(db, std::move(watch)));
   sqlite3_busy_timeout(db, 5000);
   connection->guard_.install(db);
+  connection->watch_->attach(db);
   connection->run_pragma("PRAGMA foreign_keys = ON");
   return connection;
 }
@@ -82,6 +83,7 @@ void Connection::run_pragma(const char* sql) {
 }
 
 SqlError Connection::failure() {
+  if (watch_->changed()) return SqlError(kJournalChanged);
   auto error = database_error(db_);
   auto refusal = guard_.take_refusal();
   return refusal.empty() ? error : SqlError(error.what() + (": " + refusal));
@@ -144,7 +146,12 @@ bool Connection::roll_back_open_transaction() {
   return true;
 }
 
+void Connection::refuse_once_journal_changed() const {
+  if (watch_->damaged()) throw SqlError(kJournalChanged);
+}
+
 ExecuteResult Connection::execute(const std::string& query, const nlohmann::json& values) {
+  refuse_once_journal_changed();
   return own_transaction([&] {
     ExecuteResult result;
     for (auto* statement : prepared(query)) {
@@ -159,6 +166,7 @@ ExecuteResult Connection::execute(const std::string& query, const nlohmann::json
 }
 
 nlohmann::ordered_json Connection::select(const std::string& query, const nlohmann::json& values) {
+  refuse_once_journal_changed();
   auto rows = nlohmann::ordered_json::array();
   auto collect = [&rows](sqlite3_stmt* statement) {
     nlohmann::ordered_json row = nlohmann::ordered_json::object();

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "plugins/sql/journal_watch.hpp"
 #include "plugins/sql/sql_error.hpp"
 #include "plugins/sql/statement_guard.hpp"
 
@@ -27,8 +28,9 @@ class Connection {
   using Clock = std::chrono::steady_clock;
   static constexpr std::size_t kStatementCacheSize = 100;
 
-  // Foreign keys on, 5 s busy wait, the statement guard in place. Throws SqlError.
-  static std::unique_ptr<Connection> open(const std::filesystem::path& file);
+  // Foreign keys on, 5 s busy wait, the statement guard and the pool's journal watch in place.
+  // Throws SqlError.
+  static std::unique_ptr<Connection> open(const std::filesystem::path& file, std::shared_ptr<JournalWatch> watch);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -44,16 +46,19 @@ class Connection {
   void touch() { last_used_ = Clock::now(); }
 
  private:
-  explicit Connection(sqlite3* db) : db_(db) {}
+  Connection(sqlite3* db, std::shared_ptr<JournalWatch> watch) : db_(db), watch_(std::move(watch)) {}
   using Statements = std::vector<sqlite3_stmt*>;
   const Statements& prepared(const std::string& query);
   template <typename Run>
   auto own_transaction(Run run) -> decltype(run());
   bool roll_back_open_transaction();
-  // The last error, with the guard's reason when it refused the statement.
+  // The last error, with the guard's reason when it refused the statement; the journal's change
+  // when that is why.
   SqlError failure();
+  void refuse_once_journal_changed() const;
 
   sqlite3* db_;
+  std::shared_ptr<JournalWatch> watch_;
   StatementGuard guard_;
   // Least recently used at the back.
   std::list<std::pair<std::string, Statements>> cache_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugins/sql/connection.hpp"
+#include "plugins/sql/journal_watch.hpp"
 
 namespace dorvel::plugins::sql {
 
@@ -45,18 +46,22 @@ class Pool : public std::enable_shared_from_this<Pool> {
   Lease acquire();
   // Closes the free connections past the idle or the age limit.
   void reap();
-  // Closes the free connections now and every other one as it comes back.
+  // Closes the free connections now and every other one as it comes back. None of them copies the
+  // journal into the database file; once the last has closed, a connection of its own that reads
+  // the journal anew does.
   void close();
   std::size_t open_connections() const;
 
  private:
-  Pool(std::filesystem::path file, PoolOptions options) : file_(std::move(file)), options_(options) {}
+  Pool(std::filesystem::path file, PoolOptions options, std::shared_ptr<JournalWatch> watch)
+      : file_(std::move(file)), options_(options), watch_(std::move(watch)) {}
   void give_back(std::unique_ptr<Connection> connection);
   bool expired(const Connection& connection, Connection::Clock::time_point now) const;
   void reap_locked(std::vector<std::unique_ptr<Connection>>& closing);
 
   std::filesystem::path file_;
   PoolOptions options_;
+  std::shared_ptr<JournalWatch> watch_;
   mutable std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> idle_;  // most recently returned at the back

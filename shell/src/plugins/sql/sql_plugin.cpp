@@ -7,7 +7,7 @@
 #include "plugins/shell_services.hpp"
 #include "plugins/sql/database_url.hpp"
 #include "plugins/sql/pool.hpp"
-#include "plugins/sql/private_files.hpp"
+#include "platform/private_files.hpp"
 #include "plugins/sql/sql_error.hpp"
 
 namespace dorvel::plugins {
@@ -26,7 +26,7 @@ class SqlPlugin final : public Plugin {
   void setup(const nlohmann::json&, ShellServices& services) override {
     config_dir_ = services.paths.config_dir;
     // A directory an older version made readable by every account is narrowed at start.
-    sql::narrow_to_owner(config_dir_);
+    platform::narrow_to_owner(config_dir_);
     reaper_ = std::jthread([this](std::stop_token stop) { reap_until(stop); });
   }
 
@@ -59,7 +59,7 @@ class SqlPlugin final : public Plugin {
     auto db = call.arg<std::string>("db");
     auto file = sql::database_file(db, config_dir_);
     std::error_code ec;
-    sql::create_private_dir(config_dir_, ec);
+    platform::create_private_dir(config_dir_, ec);
     if (!ec) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) throw SqlError("unable to create directory " + file.parent_path().string() + ": " + ec.message());
     auto pool = Pool::open(file);

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,29 @@ std::optional<PublicKey> parse_public_key(std::string_view base64_file) {
   return key;
 }
 
+Prehash::Prehash() {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+  crypto_generichash_init(&state_, nullptr, 0, crypto_generichash_BYTES_MAX);
+}
+
+void Prehash::update(std::string_view bytes) {
+  crypto_generichash_update(&state_, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                            bytes.size());
+}
+
+std::array<std::uint8_t, crypto_generichash_BYTES_MAX> Prehash::digest() {
+  std::array<std::uint8_t, crypto_generichash_BYTES_MAX> out{};
+  crypto_generichash_final(&state_, out.data(), out.size());
+  return out;
+}
+
 bool verify_signature(std::string_view data, std::string_view base64_file, const PublicKey& key) {
+  Prehash prehash;
+  prehash.update(data);
+  return verify_signature(SignedData{prehash.digest(), [data] { return data; }}, base64_file, key);
+}
+
+bool verify_signature(const SignedData& data, std::string_view base64_file, const PublicKey& key) {
   if (sodium_init() < 0) return false;
   auto file = decode_base64(base64_file);
   if (!file) return false;
@@ -96,13 +119,13 @@ bool verify_signature(std::string_view data, std::string_view base64_file, const
   std::copy(raw->begin(), raw->end(), reinterpret_cast<std::uint8_t*>(&sig));
   if (!std::equal(key.key_id.begin(), key.key_id.end(), sig.key_id)) return false;
 
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
   if (sig.algorithm[0] == 'E' && sig.algorithm[1] == 'D') {
-    std::uint8_t digest[crypto_generichash_BYTES_MAX];
-    crypto_generichash(digest, sizeof digest, bytes, data.size(), nullptr, 0);
-    if (!ed25519_ok(sig.signature, digest, sizeof digest, key)) return false;
+    if (!ed25519_ok(sig.signature, data.prehash.data(), data.prehash.size(), key)) return false;
   } else if (sig.algorithm[0] == 'E' && sig.algorithm[1] == 'd') {
-    if (!ed25519_ok(sig.signature, bytes, data.size(), key)) return false;
+    const std::string_view bytes = data.bytes();
+    if (!ed25519_ok(sig.signature, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                    bytes.size(), key))
+      return false;
   } else {
     return false;
   }

@@ -22,11 +22,14 @@ struct ArchiveDeleter {
 };
 using ArchivePtr = std::unique_ptr<archive, ArchiveDeleter>;
 
-ArchivePtr open_reader(std::string_view bytes) {
+constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr la_int64_t kLongestVersionFile = 256;
+
+ArchivePtr open_reader(const fs::path& archive) {
   ArchivePtr reader(archive_read_new());
   archive_read_support_filter_gzip(reader.get());
   archive_read_support_format_tar(reader.get());
-  if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
+  if (archive_read_open_filename(reader.get(), archive.c_str(), kReadBlock) != ARCHIVE_OK)
     throw InstallError(std::string("The update is not a readable archive: ") +
                        archive_error_string(reader.get()));
   return reader;
@@ -61,9 +64,14 @@ bool contained(std::string_view text) {
 }
 
 // Judges each entry in archive order, following link targets through the symbolic links the
-// entries before it made; the first part of an entry's path is the application folder.
+// entries before it made; the first part of an entry's path is the application folder. Keeps the
+// text of the version file on the way.
 class EntryCheck {
  public:
+  explicit EntryCheck(archive* reader) : reader_(reader) {}
+
+  const std::optional<std::string>& version() const { return version_; }
+
   void operator()(archive_entry* entry) {
     const char* path = archive_entry_pathname(entry);
     const char* symlink = archive_entry_symlink(entry);
@@ -80,9 +88,23 @@ class EntryCheck {
       links_[place] = symlink;
     else
       links_.erase(place);  // the entry replaces a link made there before
+    if (place.size() == 2 && place[1] == kVersionFile) read_version(entry);
   }
 
  private:
+  // A later entry of the same name replaces the file, as unpacking would.
+  void read_version(archive_entry* entry) {
+    version_.reset();
+    if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry)) return;
+    const la_int64_t size = archive_entry_size(entry);
+    if (size < 0 || size > kLongestVersionFile) return;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (archive_read_data(reader_, text.data(), text.size()) != size)
+      throw InstallError(std::string("The update is not a readable archive: ") +
+                         archive_error_string(reader_));
+    version_ = std::move(text);
+  }
+
   LinkAt earlier(const std::string& folder) const {
     return [this, folder](const FolderPlace& place) -> std::optional<fs::path> {
       FolderPlace key{folder};
@@ -103,7 +125,9 @@ class EntryCheck {
     return leads_inside({}, below, earlier(folder));
   }
 
+  archive* reader_;
   std::map<FolderPlace, fs::path> links_;
+  std::optional<std::string> version_;
 };
 
 // The archive holds the application folder itself: exactly one folder at its top.
@@ -156,9 +180,13 @@ void extract_entry(archive* reader, archive* writer, archive_entry* entry, const
 
 }  // namespace
 
-fs::path unpack_archive(std::string_view gzip_tar, const fs::path& into) {
-  EntryCheck check;
-  for_each_entry(open_reader(gzip_tar).get(), std::ref(check));
+fs::path unpack_archive(const fs::path& archive, const fs::path& into, const VersionCheck& check) {
+  {
+    auto reader = open_reader(archive);
+    EntryCheck entries(reader.get());
+    for_each_entry(reader.get(), std::ref(entries));
+    check(entries.version());
+  }
 
   // The writer refuses to write through a link the archive made (a link to "." would otherwise
   // let a later entry climb out); entries are prefixed with the real path of the folder, which
@@ -168,7 +196,7 @@ fs::path unpack_archive(std::string_view gzip_tar, const fs::path& into) {
   archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
                                                    ARCHIVE_EXTRACT_SECURE_NODOTDOT |
                                                    ARCHIVE_EXTRACT_SECURE_SYMLINKS);
-  auto reader = open_reader(gzip_tar);
+  auto reader = open_reader(archive);
   for_each_entry(reader.get(), [&](archive_entry* entry) {
     extract_entry(reader.get(), writer.get(), entry, root);
   });

@@ -6,9 +6,11 @@
 #include "net/https_client.hpp"
 #include "plugins/registry.hpp"
 #include "plugins/shell_services.hpp"
+#include "plugins/updater/archive_download.hpp"
+#include "plugins/updater/folder_installer.hpp"
 #include "plugins/updater/minisign.hpp"
 #include "plugins/updater/release_manifest.hpp"
-#include "plugins/updater/folder_installer.hpp"
+#include "plugins/updater/work_folders.hpp"
 
 namespace dorvel::plugins {
 
@@ -19,6 +21,9 @@ using namespace updater;
 constexpr const char* kNoManifest = "Could not fetch a valid release JSON from the remote";
 // This platform installs a packed copy of the install folder, as macOS installs its bundle.
 constexpr std::string_view kBundleType = "app";
+// A manifest names one version and its downloads; a longer answer is no manifest of ours, and the
+// whole of it would be handed to the page.
+constexpr std::uint64_t kMaxManifestBytes = 1 << 20;
 
 void replace_all(std::string& text, std::string_view placeholder, std::string_view value) {
   for (auto at = text.find(placeholder); at != std::string::npos;
@@ -29,34 +34,6 @@ void replace_all(std::string& text, std::string_view placeholder, std::string_vi
 struct PendingUpdate {
   ReleaseManifest manifest;
   Download download;
-};
-
-// Streams the download into memory and reports it on the page's channel.
-class DownloadReporter final : public net::ResponseHandler {
- public:
-  explicit DownloadReporter(bridge::Channel channel) : channel_(std::move(channel)) {}
-
-  bool on_head(long status, std::optional<std::uint64_t> length) override {
-    status_ = status;
-    if (!net::is_success(status)) return false;
-    channel_.send({{"event", "Started"},
-                   {"data", {{"contentLength", length ? nlohmann::json(*length) : nullptr}}}});
-    return true;
-  }
-  bool on_chunk(std::string_view bytes) override {
-    bytes_.append(bytes);
-    channel_.send({{"event", "Progress"}, {"data", {{"chunkLength", bytes.size()}}}});
-    return true;
-  }
-  void finished() { channel_.send({{"event", "Finished"}}); }
-
-  long status() const { return status_; }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  bridge::Channel channel_;
-  long status_ = 0;
-  std::string bytes_;
 };
 
 class UpdaterPlugin final : public Plugin {
@@ -126,12 +103,13 @@ class UpdaterPlugin final : public Plugin {
   }
 
   void check(bridge::Invocation& call) {
+    clear_what_an_install_left();
     for (const auto& endpoint : endpoints_) {
       auto request = request_for(fill(endpoint));
       request.headers.push_back("Accept: application/json");
       net::Response response;
       try {
-        response = net::fetch(request);
+        response = net::fetch(request, kMaxManifestBytes);
       } catch (const net::TransportError&) {
         continue;
       }
@@ -160,6 +138,13 @@ class UpdaterPlugin final : public Plugin {
     call.resolve(record);
   }
 
+  // Not while an install of this run is under way: its folders are not left yet.
+  void clear_what_an_install_left() {
+    if (install_dir_.empty()) return;
+    std::unique_lock installing(installing_, std::try_to_lock);
+    if (installing) clear_interrupted_install(install_dir_, *options_.mover);
+  }
+
   std::optional<PendingUpdate> pending(std::uint64_t rid) {
     std::lock_guard lock(mutex_);
     auto it = pending_.find(rid);
@@ -169,29 +154,21 @@ class UpdaterPlugin final : public Plugin {
 
   void download_and_install(bridge::Invocation& call) {
     const auto rid = call.arg<std::uint64_t>("rid");
-    DownloadReporter reporter(call.channel_arg("onEvent"));
+    auto channel = call.channel_arg("onEvent");
     auto update = pending(rid);
     if (!update) return call.reject("no pending update with rid " + std::to_string(rid));
     if (install_dir_.empty())
       return call.reject("the install folder of the application is unknown");
-
-    auto request = request_for(update->download.url);
-    request.timeout = std::chrono::milliseconds(0);  // large downloads; stalls still end it
-    try {
-      net::perform(request, reporter);
-    } catch (const net::TransportError& e) {
-      return call.reject(std::string("Download failed: ") + e.what());
-    }
-    if (!net::is_success(reporter.status()))
-      return call.reject("Download request failed with status: " +
-                         std::to_string(reporter.status()));
-    reporter.finished();
-
-    if (!verify_signature(reporter.bytes(), update->download.signature, *key_))
-      return call.reject("The signature verification failed");
     try {
       std::lock_guard installing(installing_);  // two installs at once would trade folders
-      install_update(reporter.bytes(), install_dir_, *options_.mover);
+      WorkFolder folder(install_dir_, WorkPurpose::download);
+      ArchiveDownload download(folder.path() / "update.tar.gz", std::move(channel),
+                               options_.download_limits);
+      if (auto failure = fetch_archive(update->download.url, download)) return call.reject(*failure);
+      if (!verify_signature(download.signed_data(), update->download.signature, *key_))
+        return call.reject("The signature verification failed");
+      install_update(folder.path() / "update.tar.gz", install_dir_,
+                     {update->manifest.version, current_}, *options_.mover);
     } catch (const std::exception& e) {
       return call.reject(e.what());
     }
@@ -200,6 +177,21 @@ class UpdaterPlugin final : public Plugin {
       pending_.erase(rid);
     }
     call.resolve(nullptr);
+  }
+
+  // The failure's text, or nothing once the archive is whole in its file.
+  std::optional<std::string> fetch_archive(const std::string& url, ArchiveDownload& download) {
+    auto request = request_for(url);
+    request.timeout = std::chrono::milliseconds(0);  // the download's own limits bound it
+    request.slow_bytes_per_second = options_.download_limits.slow_bytes_per_second;
+    request.slow_for = options_.download_limits.slow_for;
+    long status = 0;
+    try {
+      status = net::perform(request, download);
+    } catch (const net::TransportError& e) {
+      return std::string("Download failed: ") + e.what();
+    }
+    return download.finish(status);
   }
 
   UpdaterOptions options_;

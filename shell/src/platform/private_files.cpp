@@ -1,12 +1,14 @@
-#include "plugins/sql/private_files.hpp"
+#include "platform/private_files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
-namespace dorvel::plugins::sql {
+namespace dorvel::platform {
 
 namespace fs = std::filesystem;
 
@@ -32,4 +34,16 @@ void narrow_to_owner(const fs::path& path) {
   ::chmod(path.c_str(), info.st_mode & 0700);
 }
 
-}  // namespace dorvel::plugins::sql
+bool own_private_dir(const fs::path& dir) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat info;
+  if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
+  return (info.st_mode & 077) == 0 || ::chmod(dir.c_str(), info.st_mode & 0700) == 0;
+}
+
+fs::path new_private_dir(const fs::path& pattern) {
+  std::string name = pattern.string();
+  return ::mkdtemp(name.data()) ? fs::path(name) : fs::path();
+}
+
+}  // namespace dorvel::platform

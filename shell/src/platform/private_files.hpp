@@ -1,10 +1,12 @@
 #pragma once
 // The practice's records are for the account that runs the application alone: the configuration
-// directory and the database files are made so, and those an older version left wider narrowed.
+// directory and the database files, the download folder the shell makes and the files it saves
+// there, and the temporary folder of the print pages. Those an older version left wider are
+// narrowed.
 #include <filesystem>
 #include <system_error>
 
-namespace dorvel::plugins::sql {
+namespace dorvel::platform {
 
 // Creates `dir` with mode 0700 when it is missing; its missing parents get the usual modes.
 void create_private_dir(const std::filesystem::path& dir, std::error_code& ec);
@@ -17,4 +19,12 @@ void create_private_file(const std::filesystem::path& file);
 // alone, and so is one whose file system keeps no modes: the records must still open there.
 void narrow_to_owner(const std::filesystem::path& path);
 
-}  // namespace dorvel::plugins::sql
+// Whether `dir` is a directory of this account's own that no other may enter: made so when
+// missing, narrowed when wider. A link, or a directory of another account, is not.
+bool own_private_dir(const std::filesystem::path& dir);
+
+// A new directory of mode 0700 named `pattern` with its last six "X" made unique; empty when
+// none can be made.
+std::filesystem::path new_private_dir(const std::filesystem::path& pattern);
+
+}  // namespace dorvel::platform
