@@ -4,6 +4,7 @@ import { FluentProvider } from '@fluentui/react-components';
 import { App } from './app/App';
 import { lightTheme } from './app/theme';
 import { applyStoredLanguage } from './i18n/applyStoredLanguage';
+import { wordFormChecksInInterfaceLanguage } from './i18n/validationMessages';
 import './i18n/setup';
 import { exposeForTests } from './testing/expose';
 import './global.css';
@@ -12,6 +13,7 @@ if (__DORVEL_TEST_BUILD__) exposeForTests();
 
 // Runs beside the first drawing, which starts in Albanian and switches when the stored language arrives.
 applyStoredLanguage();
+wordFormChecksInInterfaceLanguage();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

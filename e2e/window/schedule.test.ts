@@ -7,7 +7,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import { addDays, addMinutesToTime, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
 import { daySlots, slotsBefore } from '../../frontend/schedule/weekGrid';
 import { startWindow, type WindowRun } from './window';
-import { waitFor } from './wait';
+import { onlyElement, waitFor } from './wait';
 
 const run = promisify(execFile);
 const scheduleCardPath = "//*[normalize-space(text()) = 'Orari']";
@@ -32,11 +32,7 @@ afterAll(async () => {
   await app?.driver.stop();
 });
 
-const one = (what: string, path: string) =>
-  waitFor(what, async () => {
-    const found = await app.session.findElements(path);
-    return found.length === 1 && found[0];
-  });
+const one = (what: string, path: string) => onlyElement(app.session, what, path);
 
 const storedVisits = async () => {
   const db = join(app.appConfigDir, 'patients.db');

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { Button, Card, CardHeader, Divider, Field, Input, Text, Textarea, makeStyles, tokens } from '@fluentui/react-components';
 import { PersonAddRegular, PersonRegular, PhoneRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
+import { takeDecimalComma } from '../shared/decimalComma';
 import { PageHeader } from '../shared/PageHeader';
 import { initDatabase, recordDrugUsage, saveEncounter, type PrescriptionItem } from '../data';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
@@ -196,6 +197,7 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
                   className={styles.input}
                   type="number"
                   step="any"
+                  input={{ ref: takeDecimalComma }}
                   contentAfter={<Text size={200}>{unit}</Text>}
                   placeholder={t(placeholderKey)}
                   value={vitals[key]}

@@ -363,4 +363,10 @@ export const enTranslation: TextTable = {
       largerClinic: 'If you run a larger clinic with a reception desk, multiple doctors, or need features like queue management, I am working on an online version of Dorvel built for exactly that. Get in touch and we can discuss what your clinic needs.',
     },
   },
+  validation: {
+    fillField: 'Fill out this field',
+    selectOption: 'Select one of these options',
+    email: 'Enter an email address',
+    number: 'Enter a number',
+  },
 };

@@ -363,6 +363,12 @@ export const sqTranslation = {
       largerClinic: 'Nëse drejtoni një klinikë më të madhe me recepsion, disa mjekë, ose keni nevojë për funksione si menaxhimi i radhës së pritjes, po punoj në një version online të Dorvelës të ndërtuar pikërisht për këtë. Kontaktoni dhe mund të diskutojmë çfarë i nevojitet klinikës suaj.',
     },
   },
+  validation: {
+    fillField: 'Plotësoni këtë fushë',
+    selectOption: 'Zgjidhni një nga këto mundësi',
+    email: 'Shkruani një adresë email-i',
+    number: 'Shkruani një numër',
+  },
 };
 
 export type TextTable = typeof sqTranslation;

@@ -25,6 +25,7 @@ import {
   type PatientFormValues,
 } from './patientFormValues';
 import { registrationFailureKey } from './registrationFailure';
+import { DateInput } from '../shared/DateInput';
 import { filterPhone } from '../shared/filterPhone';
 
 const useStyles = makeStyles({
@@ -112,14 +113,18 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
     { type = 'text', icon, required = true }: { type?: 'text' | 'date' | 'tel' | 'email'; icon?: ReactElement; required?: boolean } = {},
   ) => (
     <Field {...fieldProps(field, required)}>
-      <Input
-        type={type}
-        name={field}
-        value={values[field]}
-        contentBefore={icon}
-        placeholder={placeholder(field)}
-        onChange={(_, data) => set(field, field === 'phone' ? filterPhone(data.value) : data.value)}
-      />
+      {type === 'date' ? (
+        <DateInput name={field} value={values[field]} contentBefore={icon} onChange={(_, data) => set(field, data.value)} />
+      ) : (
+        <Input
+          type={type}
+          name={field}
+          value={values[field]}
+          contentBefore={icon}
+          placeholder={placeholder(field)}
+          onChange={(_, data) => set(field, field === 'phone' ? filterPhone(data.value) : data.value)}
+        />
+      )}
     </Field>
   );
   const textArea = (field: 'allergies' | 'medicalHistory') => (

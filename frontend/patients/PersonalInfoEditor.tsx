@@ -13,6 +13,7 @@ import {
 import { DismissRegular, SaveRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { GENDERS } from '../data/tables';
+import { DateInput } from '../shared/DateInput';
 import { genderLabelKeys, patientFieldTexts, type PatientFormValues } from './patientFormValues';
 
 export const detailBloodTypes = ['A+', 'A-', 'B+', 'B-', 'O+', 'O-', 'AB+', 'AB-'] as const;
@@ -47,7 +48,11 @@ export function PersonalInfoEditor({ values, saving, onChange, onCancel, onSave 
   const set = (field: keyof PatientFormValues, value: string) => onChange({ ...values, [field]: value });
   const input = (field: keyof PatientFormValues, type: 'text' | 'date' | 'tel' | 'email' = 'text', disabled = false) => (
     <Field label={label(field)}>
-      <Input type={type} value={values[field]} disabled={disabled} onChange={(_, data) => set(field, data.value)} />
+      {type === 'date' ? (
+        <DateInput value={values[field]} disabled={disabled} onChange={(_, data) => set(field, data.value)} />
+      ) : (
+        <Input type={type} value={values[field]} disabled={disabled} onChange={(_, data) => set(field, data.value)} />
+      )}
     </Field>
   );
   const textArea = (field: 'allergies' | 'medicalHistory') => (

@@ -18,6 +18,7 @@ import {
 import { AddRegular, CallRegular, ClockRegular, PersonRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { PatientMatch, VisitInput } from '../data';
+import { takeDecimalComma } from '../shared/decimalComma';
 import { filterPhone } from '../shared/filterPhone';
 import { addMinutesToTime, DEFAULT_DURATION_MINUTES } from './calendarTime';
 import { LinkedPatientBox } from './LinkedPatientBox';
@@ -215,6 +216,7 @@ function NewVisitForm({ day, time, title, onClose, onBook }: NewVisitFormProps) 
                   className={styles.input}
                   type={number ? 'number' : 'text'}
                   step={number ? 'any' : undefined}
+                  input={number ? { ref: takeDecimalComma } : undefined}
                   placeholder={t(placeholderKey)}
                   contentAfter={unit}
                   value={vitals[field]}
