@@ -1,11 +1,43 @@
-import { defineConfig } from 'vite';
+import { join } from 'node:path';
+import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
+
+// The documents' typeface, taken from Debian's fonts-liberation package when the front end is built:
+// the build embeds the files among its assets, and the documents load them by URL.
+const documentFontDir = '/usr/share/fonts/truetype/liberation';
+const documentFontFiles = {
+  regular: 'LiberationSans-Regular.ttf',
+  bold: 'LiberationSans-Bold.ttf',
+  italic: 'LiberationSans-Italic.ttf',
+};
+
+// `virtual:document-fonts` names each file: a built asset's URL, or where the file lies on this
+// machine for the module tests, which run in Node and read it from there.
+function documentFonts(): Plugin {
+  const id = 'virtual:document-fonts';
+  let building = false;
+  return {
+    name: 'document-fonts',
+    configResolved: (config) => void (building = config.command === 'build'),
+    resolveId: (source) => (source === id ? `\0${id}` : undefined),
+    load(loaded, options) {
+      if (loaded !== `\0${id}`) return undefined;
+      return Object.entries(documentFontFiles)
+        .map(([name, file]) => {
+          const path = join(documentFontDir, file);
+          if (building) return `export { default as ${name} } from ${JSON.stringify(`${path}?url`)};`;
+          return `export const ${name} = ${JSON.stringify(options?.ssr ? path : `/@fs${path}`)};`;
+        })
+        .join('\n');
+    },
+  };
+}
 
 // The shell embeds every file of dist/, the chunks of dynamic imports too.
 export default defineConfig(({ mode }) => ({
   root: 'frontend',
   base: '/',
-  plugins: [react()],
+  plugins: [react(), documentFonts()],
   define: {
     __DORVEL_TEST_BUILD__: JSON.stringify(mode === 'test'),
   },

@@ -8,8 +8,10 @@
 //   dorvel-bench-data copy SRC DEST            DEST becomes a compact copy of SRC (in WAL mode)
 //   dorvel-bench-data query DB SEARCH ROUNDS   count + first page of a search; "query_median_ms X"
 //   dorvel-bench-data lookup DB TERM ROUNDS    the patient look-up's search; "lookup_median_ms X"
-//   dorvel-bench-data inserts DB ROWS_JSON     the import's insert per row, each its own
-//                                              transaction; "inserts_rows_per_s X"
+//   dorvel-bench-data inserts DB INSERT_JSON   the import's insert per row, each its own
+//                                              transaction; "inserts_rows_per_s X". INSERT_JSON
+//                                              holds the statement as the page's import made it,
+//                                              the members it binds as $1…$n, and the rows.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -37,15 +39,6 @@ constexpr const char* kLookup =
     "FROM patients WHERE (first_name LIKE $1 OR last_name LIKE $1 OR first_name || ' ' || last_name LIKE $1\n"
     "  OR last_name || ' ' || first_name LIKE $1 OR phone LIKE $1 OR personal_number LIKE $1)\n"
     "ORDER BY first_name ASC, last_name ASC LIMIT 10";
-
-// The backup import's statement for patients, bound from these members in this order.
-constexpr const char* kImportPatient =
-    "INSERT OR IGNORE INTO patients (id, first_name, last_name, personal_number, date_of_birth, gender,\n"
-    "        email, phone, city, blood_type, allergies, medical_history, created_at, updated_at)\n"
-    "      VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)";
-const std::vector<std::string> kImportMembers = {
-    "id", "first_name", "last_name", "personal_number", "date_of_birth", "gender", "email",
-    "phone", "city", "blood_type", "allergies", "medical_history", "created_at", "updated_at"};
 
 class Db {
  public:
@@ -230,16 +223,19 @@ void bind_value(Db& db, sqlite3_stmt* statement, int index, const nlohmann::json
   if (rc != SQLITE_OK) db.fail("bind");
 }
 
-void inserts(const std::string& path, const std::string& rows_file) {
-  std::ifstream in(rows_file);
-  if (!in) throw std::runtime_error("cannot read " + rows_file);
-  const auto rows = nlohmann::json::parse(in);
+void inserts(const std::string& path, const std::string& insert_file) {
+  std::ifstream in(insert_file);
+  if (!in) throw std::runtime_error("cannot read " + insert_file);
+  const auto given = nlohmann::json::parse(in);
+  const auto statement = given.at("statement").get<std::string>();
+  const auto members = given.at("members").get<std::vector<std::string>>();
+  const auto& rows = given.at("rows");
   Db db(path);
   const auto start = std::chrono::steady_clock::now();
   for (const auto& row : rows) {
-    sqlite3_stmt* insert = db.prepare(kImportPatient);
-    for (std::size_t m = 0; m < kImportMembers.size(); ++m)
-      bind_value(db, insert, static_cast<int>(m + 1), row.value(kImportMembers[m], nlohmann::json()));
+    sqlite3_stmt* insert = db.prepare(statement);
+    for (std::size_t m = 0; m < members.size(); ++m)
+      bind_value(db, insert, static_cast<int>(m + 1), row.value(members[m], nlohmann::json()));
     if (sqlite3_step(insert) != SQLITE_DONE) db.fail("insert");
     sqlite3_finalize(insert);
   }

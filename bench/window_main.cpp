@@ -79,6 +79,6 @@ int main(int argc, char** argv) {
     if (!args.page_script.empty()) list.push_back(std::make_unique<PageScriptPlugin>(args.page_script));
     return list;
   };
-  options.make_window_system = [](const context::AppContext&) { return dorvel::platform::make_window_system(); };
+  options.make_window_system = [](const context::AppContext&) { return dorvel::windowing::make_window_system(); };
   return dorvel_lib::run_shell(std::move(options));
 }

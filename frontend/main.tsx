@@ -5,6 +5,7 @@ import { App } from './app/App';
 import { lightTheme } from './app/theme';
 import { applyStoredLanguage } from './i18n/applyStoredLanguage';
 import { sendMissingFocusin } from './shared/focusinForDateFields';
+import { wordFormChecksInInterfaceLanguage } from './i18n/validationMessages';
 import './i18n/setup';
 import { exposeForTests } from './testing/expose';
 import './global.css';
@@ -14,6 +15,7 @@ sendMissingFocusin();
 
 // Runs beside the first drawing, which starts in Albanian and switches when the stored language arrives.
 applyStoredLanguage();
+wordFormChecksInInterfaceLanguage();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -26,7 +26,7 @@ const storageCommand = 'plugin:sql|';
 const storageAllowed = new Set(['data', 'bridge', 'testing']);
 
 const specifier = /(?:\bfrom\s*|\bimport\s*\(\s*|\bimport\s+|\bvi\.mock\(\s*)(['"])([^'"\n]+)\1/g;
-const include = /^\s*#\s*include\s*"([^"]+)"/gm;
+const include = /^[ \t]*#[ \t]*include[ \t]*"([^"]+)"/gm;
 
 function lineOf(text, index) {
   return text.slice(0, index).split('\n').length;
@@ -59,23 +59,75 @@ function frontendViolations(file, text) {
   return found;
 }
 
+// The native layers: shell/layers.json. A file lies in the layer of the longest path that holds it.
+function layerOf(layers, file) {
+  let best;
+  for (const layer of layers)
+    if ((file === layer.path || file.startsWith(`${layer.path}/`)) && (!best || layer.path.length > best.path.length))
+      best = layer;
+  return best;
+}
+
+function excepted(table, file, target) {
+  return (table.exceptions ?? []).some((e) => e.file === file && e.includes === target);
+}
+
 // `file` is a path under shell/src/, with "/".
-function shellViolations(file, text) {
-  if (!file.startsWith('platform/')) return [];
+function shellViolations(table, file, text) {
+  const from = layerOf(table.layers, file);
+  if (!from) return [`shell/src/${file}: lies in no layer of shell/layers.json`];
   const found = [];
   for (const match of text.matchAll(include)) {
-    if (match[1].startsWith('lib/'))
-      found.push(`shell/src/${file}:${lineOf(text, match.index)}: the platform layer includes ${match[1]} from start-up`);
+    const target = match[1];
+    const to = layerOf(table.layers, target);
+    const at = `shell/src/${file}:${lineOf(text, match.index)}`;
+    if (!to) found.push(`${at}: includes ${target}, which lies in no layer of shell/layers.json`);
+    else if (to !== from && !from.uses.includes(to.path) && !excepted(table, file, target))
+      found.push(`${at}: ${from.path} includes ${target} of ${to.path}; ${from.path} may use ${from.uses.join(', ') || 'no other layer'}`);
   }
   return found;
 }
 
-// `frontend` and `shell` map a path under frontend/ or shell/src/ to the file's text.
-export function importViolations({ frontend = {}, shell = {} }) {
+// What is wrong with the table itself: a use of a layer it does not have, or a cycle.
+export function layerTableProblems(table) {
+  const byPath = new Map(table.layers.map((layer) => [layer.path, layer]));
+  const found = [];
+  for (const layer of table.layers)
+    for (const use of layer.uses)
+      if (!byPath.has(use)) found.push(`shell/layers.json: ${layer.path} uses ${use}, which is no layer`);
+  const state = new Map(); // 'open' while its uses are walked, then 'done'
+  const walk = (layer, trail) => {
+    if (state.get(layer.path) === 'done') return;
+    if (state.get(layer.path) === 'open') {
+      found.push(`shell/layers.json: the layers use each other in a cycle: ${[...trail, layer.path].join(' -> ')}`);
+      return;
+    }
+    state.set(layer.path, 'open');
+    for (const use of layer.uses) if (byPath.has(use)) walk(byPath.get(use), [...trail, layer.path]);
+    state.set(layer.path, 'done');
+  };
+  for (const layer of table.layers) walk(layer, []);
+  return found;
+}
+
+// The table's exceptions that no file of the whole tree `shell` needs any more.
+export function unusedExceptions(table, shell) {
+  return (table.exceptions ?? [])
+    .filter((e) => ![...(shell[e.file] ?? '').matchAll(include)].some((match) => match[1] === e.includes))
+    .map((e) => `shell/layers.json: the exception for ${e.file} including ${e.includes} is no longer needed`);
+}
+
+// `frontend` and `shell` map a path under frontend/ or shell/src/ to the file's text; `layers` is
+// the table of shell/layers.json.
+export function importViolations({ frontend = {}, shell = {}, layers = { layers: [] } }) {
   return [
     ...Object.entries(frontend).flatMap(([file, text]) => frontendViolations(file, text)),
-    ...Object.entries(shell).flatMap(([file, text]) => shellViolations(file, text)),
+    ...Object.entries(shell).flatMap(([file, text]) => shellViolations(layers, file, text)),
   ];
+}
+
+export function readLayerTable(repo) {
+  return JSON.parse(readFileSync(join(repo, 'shell', 'layers.json'), 'utf8'));
 }
 
 function sources(root, extensions) {
@@ -94,10 +146,13 @@ function sources(root, extensions) {
 
 function main() {
   const repo = join(dirname(fileURLToPath(import.meta.url)), '..');
-  const found = importViolations({
-    frontend: sources(join(repo, 'frontend'), ['.ts', '.tsx']),
-    shell: sources(join(repo, 'shell', 'src'), ['.hpp', '.cpp', '.h']),
-  });
+  const layers = readLayerTable(repo);
+  const shell = sources(join(repo, 'shell', 'src'), ['.hpp', '.cpp', '.h']);
+  const found = [
+    ...layerTableProblems(layers),
+    ...importViolations({ frontend: sources(join(repo, 'frontend'), ['.ts', '.tsx']), shell, layers }),
+    ...unusedExceptions(layers, shell),
+  ];
   for (const line of found) console.error(line);
   if (found.length > 0) {
     console.error(`${found.length} import(s) against the design's direction`);

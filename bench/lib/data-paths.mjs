@@ -43,14 +43,15 @@ export async function measureDataPaths(tools, recorder, sizes, env) {
     await inWindow(tools, recorder, folders, env, 'create', nothingMore, {});
     await tool(tools.data, ['copy', db, reference]);
     const rows = backupPatients(sizes.importRows);
-    await writeFile(rowsFile, JSON.stringify(rows));
     const page = await inWindow(tools, recorder, folders, env, 'import', roundTripsAndImport,
       { roundTrips: sizes.roundTrips, writes: sizes.writes, rows });
+    // The reference runs the import's own insert, as the page made it.
+    await writeFile(rowsFile, JSON.stringify({ ...page.importInsert, rows }));
     const inserts = await tool(tools.data, ['inserts', reference, rowsFile]);
     // The same count of new rows again, through the Settings screen; the reference inserts them
     // into its copy, which holds the first rows too.
     const screenRows = backupPatients(sizes.importRows, sizes.importRows + 1);
-    await writeFile(rowsFile, JSON.stringify(screenRows));
+    await writeFile(rowsFile, JSON.stringify({ ...page.importInsert, rows: screenRows }));
     const screen = await inWindow(tools, recorder, folders, env, 'screen-import', importThroughSettings, { rows: screenRows });
     const screenInserts = await tool(tools.data, ['inserts', reference, rowsFile]);
     const direct = await tool(tools.sql, [String(sizes.roundTrips)]);

@@ -9,7 +9,7 @@ export async function nothingMore() {
 
 // `select 1` round trips through the page's invoke() and, for reference, as requests to the
 // scheme (the window's other way in, which the test host uses too); 64 KiB file writes; then a backup import
-// of `rows` patients.
+// of `rows` patients, answered with the insert it made for each row.
 export async function roundTripsAndImport(d, { roundTrips, writes, rows }) {
   const db = await d.sql.load('sqlite:bench.db');
   const perCall = async (count, call) => {
@@ -41,7 +41,8 @@ export async function roundTripsAndImport(d, { roundTrips, writes, rows }) {
   const result = await d.data.importAllData(backup);
   const importRowsPerS = rows.length / ((performance.now() - start) / 1000);
   if (result.cancelled) throw new Error('the import was cancelled');
-  return { roundTripUs, schemeRoundTripUs, writeUs, openingAtRestMs, importRowsPerS };
+  const { insert, members } = await d.backup.importStatements('patients');
+  return { roundTripUs, schemeRoundTripUs, writeUs, openingAtRestMs, importRowsPerS, importInsert: { statement: insert, members } };
 }
 
 // A backup import of `rows` patients as the user runs it: Settings opened from Home, the file given

@@ -68,8 +68,8 @@ export async function scheduleOpening(d, { visits, rounds }) {
   const two = (n) => String(n).padStart(2, '0');
   for (let i = 0; i < visits; i++) {
     const day = new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + (i % 7));
-    const minutes = 7 * 60 + Math.floor(i / 7) * 15;
-    const scheduledAt = `${day.getFullYear()}-${two(day.getMonth() + 1)}-${two(day.getDate())}T${two(Math.floor(minutes / 60))}:${two(minutes % 60)}`;
+    const { label } = d.schedule.daySlots[Math.floor(i / 7)];
+    const scheduledAt = `${day.getFullYear()}-${two(day.getMonth() + 1)}-${two(day.getDate())}T${label}`;
     await d.data.scheduleVisit({ patientName: `Bench Visit ${i + 1}`, phone: '044000000', scheduledAt, patientId: null });
   }
   const full = await median();

@@ -92,3 +92,19 @@ it('refuses calls from a page of another origin', async () => {
   );
   expect(intruders).toEqual([{ n: 0 }]);
 });
+
+it("passes the window's gate: only the test page's token, and only from the host's own origin", async () => {
+  const url = `${app.host.url}/__ipc/${encodeURIComponent('plugin:path|resolve_directory')}`;
+  const temp = JSON.stringify(app.host.tempDir);
+  const cases: [headers: Record<string, string>, status: number, text: string][] = [
+    [{ 'x-dorvel-ipc': 'page' }, 200, temp],
+    [{ 'x-dorvel-ipc': 'page', origin: app.host.url }, 200, temp],
+    [{}, 400, 'command request refused: missing or wrong ipc token'],
+    [{ 'x-dorvel-ipc': 'forged' }, 400, 'command request refused: missing or wrong ipc token'],
+    [{ 'x-dorvel-ipc': 'page', origin: 'http://127.0.0.1:9' }, 400, 'command request refused: origin http://127.0.0.1:9 is not allowed'],
+  ];
+  for (const [headers, status, text] of cases) {
+    const response = await fetch(url, { method: 'POST', headers, body: '{"directory":12}' });
+    expect([response.status, await response.text()], JSON.stringify(headers)).toEqual([status, text]);
+  }
+});

@@ -9,6 +9,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import type * as Bridge from '../../frontend/bridge/sql';
 import type * as DataService from '../../frontend/data';
 import { enTranslation } from '../../frontend/i18n/en';
+import { sqTranslation } from '../../frontend/i18n/sq';
 import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
 import { openApp, useAppInBrowser } from './browser';
 
@@ -329,5 +330,32 @@ describe('the add-patient dialog', () => {
     await expect.poll(() => page.getByTestId('linked-patient').textContent()).toContain('Female');
     await expect.poll(() => nameField(page).inputValue()).toBe('Drita Berisha');
     await expect.poll(() => phoneField(page).inputValue()).toBe('049555666');
+  });
+});
+
+describe('the vital signs and the form checks', () => {
+  it.each([
+    ['sq', sqTranslation],
+    ['en', enTranslation],
+  ] as const)('in %s take "36,6" as 36.6, and the checks speak the interface language', async (language, table) => {
+    const { page } = app.browser;
+    await page.evaluate((code) => window.__dorvel.data.setSetting('language', code), language);
+    await openApp(page, app.host.url);
+    await page.getByText(table.home.newVisit.title, { exact: true }).click();
+    await page.getByRole('button', { name: table.nav.home }).waitFor();
+    const temperature = page.getByPlaceholder(table.encounter.vitals.temperaturePlaceholder);
+    await temperature.pressSequentially('36,6');
+    expect(await temperature.inputValue()).toBe('36.6');
+
+    await page.getByRole('button', { name: table.encounter.buttons.save }).click();
+    const name = page.getByPlaceholder(table.encounter.fields.namePlaceholder);
+    expect(await name.evaluate((input: HTMLInputElement) => input.validationMessage)).toBe(table.validation.fillField);
+    expect(await page.locator('html').getAttribute('lang')).toBe('en');
+
+    await name.fill('Drita Berisha');
+    await page.getByPlaceholder(table.encounter.fields.phonePlaceholder).fill('049555666');
+    await page.getByRole('button', { name: table.encounter.buttons.save }).click();
+    await page.getByText(table.encounter.summary.title, { exact: true }).waitFor();
+    expect((await encounterRows(page)).at(-1)).toMatchObject({ patient_name: 'Drita Berisha', temperature: 36.6 });
   });
 });

@@ -1,5 +1,5 @@
 // Every screen and dialog at the window's own size and at 768 px, in both languages: no two text
-// boxes drawn over each other, no button label on two lines.
+// boxes drawn over each other, no button label or title on two lines, no popup beyond the window.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { enTranslation } from '../../frontend/i18n/en';
@@ -137,6 +137,16 @@ async function walk(page: Page, language: 'sq' | 'en'): Promise<string[]> {
 
   await fromHome(page, texts, 'newVisit', texts.encounter.title);
   await look('new encounter');
+  // Tab from Plan into the drug field, left at the window's foot as WebKit leaves it (Chromium
+  // centres a field it focuses), where the list opens as the doctor types.
+  await page.getByPlaceholder(texts.encounter.soap.planPlaceholder).focus();
+  await page.keyboard.press('Tab');
+  const drug = page.getByPlaceholder(texts.encounter.prescriptions.drugPlaceholder);
+  await drug.evaluate((field) => field.scrollIntoView({ block: 'end' }));
+  await page.keyboard.type('para');
+  await page.getByRole('listbox').waitFor();
+  await look('drug list at the window\'s foot');
+  await drug.fill('');
   await page.getByPlaceholder(texts.encounter.fields.namePlaceholder).fill('Besa Krasniqi');
   await page.getByPlaceholder(texts.encounter.fields.phonePlaceholder).fill('+38349555661');
   await button(page, texts.encounter.buttons.save).click();
@@ -163,7 +173,7 @@ describe.each([
   { width: 800, height: 600 },
   { width: 768, height: 600 },
 ])('at $width × $height', (size) => {
-  it.each(['sq', 'en'] as const)('every screen and dialog in %s lays out without overlaps or wrapped buttons', async (language) => {
+  it.each(['sq', 'en'] as const)('every screen and dialog in %s lays out without overlaps, wrapped labels or popups cut off', async (language) => {
     await browser.page.setViewportSize(size);
     expect(await walk(browser.page, language)).toEqual([]);
   });

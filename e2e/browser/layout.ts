@@ -1,9 +1,10 @@
 // What the eye sees go wrong on a screen: two text boxes (or a text and an icon) drawn over each
-// other, and a button whose label takes two lines. Measured in the page, on what is visible.
+// other, a button's label or a screen's title on two lines, and a popup list or menu that reaches
+// beyond the window. Measured in the page, on what is visible.
 import type { Page } from 'playwright-core';
 
 export interface LayoutFault {
-  kind: 'overlap' | 'wrapped';
+  kind: 'overlap' | 'wrapped' | 'outside';
   what: string;
 }
 
@@ -85,33 +86,45 @@ export function findLayoutFaults(): LayoutFault[] {
       if (overlap(a, b)) faults.push({ kind: 'overlap', what: `"${a.label}" and "${b.label}"` });
     }
   }
-  // A label on two lines: one text node of a button with a line box wholly below another.
-  for (const button of root.querySelectorAll('button, [role="button"]')) {
-    if (!shown(button) || button.getClientRects().length === 0) continue;
-    const texts = document.createTreeWalker(button, NodeFilter.SHOW_TEXT);
-    for (let node = texts.nextNode(); node; node = texts.nextNode()) {
-      if (!node.textContent?.trim()) continue;
-      const range = document.createRange();
-      range.selectNodeContents(node);
-      const lines = [...range.getClientRects()].filter((rect) => rect.width > 0);
-      if (lines.some((a) => lines.some((b) => b.top >= a.bottom - 1)))
-        faults.push({ kind: 'wrapped', what: `"${node.textContent.trim()}"` });
-    }
+  // A label or a title on two lines: a text node of a button, or one set as a title (24 px or
+  // more), with a line box wholly below another.
+  const texts = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+    const parent = node.parentElement;
+    if (!node.textContent?.trim() || !parent) continue;
+    const host = parent.closest('button, [role="button"]') ?? (parseFloat(getComputedStyle(parent).fontSize) >= 24 ? parent : null);
+    if (!host || !shown(host) || host.getClientRects().length === 0) continue;
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    const lines = [...range.getClientRects()].filter((rect) => rect.width > 0);
+    if (lines.some((a) => lines.some((b) => b.top >= a.bottom - 1)))
+      faults.push({ kind: 'wrapped', what: `"${node.textContent.trim()}"` });
+  }
+  // A popup is not cut by the window: what lies beyond it cannot be seen or reached.
+  for (const popup of document.querySelectorAll('[role="listbox"], [role="menu"]')) {
+    const rect = popup.getBoundingClientRect();
+    if (!shown(popup) || rect.width === 0 || rect.height === 0) continue;
+    if (rect.left >= -1 && rect.top >= -1 && rect.right <= innerWidth + 1 && rect.bottom <= innerHeight + 1) continue;
+    const [x, y] = [`${Math.round(rect.left)}–${Math.round(rect.right)}`, `${Math.round(rect.top)}–${Math.round(rect.bottom)}`];
+    faults.push({ kind: 'outside', what: `${popup.getAttribute('role')} at x ${x}, y ${y} in ${innerWidth} × ${innerHeight}` });
   }
   return faults;
 }
 
 // Waits for the animations that end (a dialog growing in, a screen fading in): boxes measured
 // in the middle of one are not where they come to rest. Spinners turn for ever and are left out.
-export function settled(page: Page): Promise<unknown> {
-  return page.evaluate(() =>
-    Promise.all(
-      document
-        .getAnimations()
-        .filter((animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime))
-        .map((animation) => animation.finished.catch(() => undefined)),
-    ),
+// Runs in the page.
+export function animationsEnded(): Promise<unknown> {
+  return Promise.all(
+    document
+      .getAnimations()
+      .filter((animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime))
+      .map((animation) => animation.finished.catch(() => undefined)),
   );
+}
+
+export function settled(page: Page): Promise<unknown> {
+  return page.evaluate(animationsEnded);
 }
 
 // The faults on the page as it is now, each told once, with `where` to say which screen it was.

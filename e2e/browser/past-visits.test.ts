@@ -313,6 +313,11 @@ it('writes through the save picker where there is one, and writes nothing when i
   await usePicker('save');
   await dialog.getByLabel('From date').fill('2025-03-07');
   await dialog.getByText('1 encounter will be exported. Leave dates blank to export all.').waitFor();
+  // The blank To date is drawn in the placeholders' muted colour, the From date in the text's.
+  const drawnIn = (label: string) => dialog.getByLabel(label).evaluate((field) => getComputedStyle(field).webkitTextFillColor);
+  const placeholders = await page.locator('input[placeholder]').first().evaluate((field) => getComputedStyle(field, '::placeholder').color);
+  expect(await drawnIn('To date')).toBe(placeholders);
+  expect(await drawnIn('From date')).not.toBe(placeholders);
   await dialog.getByRole('button', { name: 'Download' }).click();
   await dialog.waitFor({ state: 'detached' });
   expect(await page.evaluate(() => window.savedThroughPicker)).toEqual({

@@ -158,7 +158,8 @@ describe('booking', () => {
     expect(await storedVisits()).toEqual([]);
 
     await field('Patient Name').fill('Walk In');
-    await field('Weight').fill('70.5');
+    // With a decimal comma, as Albanian writes it.
+    await field('Weight').pressSequentially('70,5');
     await field('Weight').press('Enter');
     await expect.poll(() => dialog().count()).toBe(0);
     expect(await storedVisits()).toMatchObject([

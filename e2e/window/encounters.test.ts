@@ -8,12 +8,12 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
-import { daySlots } from '../../frontend/schedule/weekGrid';
+import { daySlots, slotsBefore } from '../../frontend/schedule/weekGrid';
 import { ELEMENT_KEY } from './webdriver';
 import { modeOf, ownTempDir } from './modes';
 import { startWindow, type WindowRun } from './window';
 import { openedPath, registerRecorder } from './recorder';
-import { waitFor } from './wait';
+import { onlyElement, waitFor } from './wait';
 
 const run = promisify(execFile);
 let app: WindowRun;
@@ -29,11 +29,7 @@ afterAll(async () => {
   await app?.driver.stop();
 });
 
-const one = (what: string, xpath: string) =>
-  waitFor(what, async () => {
-    const found = await app.session.findElements(xpath);
-    return found.length === 1 && found[0];
-  });
+const one = (what: string, xpath: string) => onlyElement(app.session, what, xpath);
 const button = (text: string) => one(`the button "${text}"`, `//button[normalize-space(.) = '${text}' and not(@disabled)]`);
 const byPlaceholder = (text: string) => one(`the field "${text}"`, `//*[@placeholder = '${text}']`);
 
@@ -42,7 +38,7 @@ const stem = () => `visit-Arbër-Hoxha-${new Date().toISOString().slice(0, 10)}`
 // A slot of next Wednesday that the grid's first scroll position shows: a little below the current time's row.
 const now = new Date();
 const day = toDateKey(addDays(startOfWeek(now), 9));
-const slotIndex = Math.floor(((now.getHours() - 7) * 60 + now.getMinutes()) / 15) + 2;
+const slotIndex = Math.floor(slotsBefore(now)) + 2;
 const { label: time } = daySlots[Math.min(daySlots.length - 1, Math.max(0, slotIndex))];
 const slotPath = `//*[@data-slot = '${day} ${time}']`;
 const dialogPath = "//*[@role = 'dialog']";
@@ -91,6 +87,9 @@ it('puts the PDF into ~/Downloads', async () => {
   expect(await modeOf(join(app.driver.home, 'Downloads'))).toBe('700');
   const { stdout } = await run('pdftotext', [saved, '-']);
   expect(stdout).toContain('Paracetamol');
+  // The font files come from the front end's embedded assets.
+  const { stdout: fonts } = await run('pdffonts', [saved]);
+  expect(fonts).toMatch(/\+LiberationSans +CID TrueType +Identity-H +yes/);
 });
 
 it("writes the print page into this account's own folder in $TMPDIR and asks the desktop to open its file URL", async () => {

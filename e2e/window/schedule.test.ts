@@ -5,9 +5,9 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { addDays, addMinutesToTime, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
-import { daySlots } from '../../frontend/schedule/weekGrid';
+import { daySlots, slotsBefore } from '../../frontend/schedule/weekGrid';
 import { startWindow, type WindowRun } from './window';
-import { waitFor } from './wait';
+import { onlyElement, waitFor } from './wait';
 
 const run = promisify(execFile);
 const scheduleCardPath = "//*[normalize-space(text()) = 'Orari']";
@@ -18,7 +18,7 @@ const dialogPath = "//*[@role = 'dialog']";
 // position shows: a little below the row of the current time.
 const now = new Date();
 const day = toDateKey(addDays(startOfWeek(now), 9));
-const { label: time } = daySlots[Math.min(daySlots.length - 1, Math.max(0, Math.floor(((now.getHours() - 7) * 60 + now.getMinutes()) / 15) + 2))];
+const { label: time } = daySlots[Math.min(daySlots.length - 1, Math.max(0, Math.floor(slotsBefore(now)) + 2))];
 const slotPath = `//*[@data-slot = '${day} ${time}']`;
 const chipPath = `${slotPath}//button`;
 
@@ -32,11 +32,7 @@ afterAll(async () => {
   await app?.driver.stop();
 });
 
-const one = (what: string, path: string) =>
-  waitFor(what, async () => {
-    const found = await app.session.findElements(path);
-    return found.length === 1 && found[0];
-  });
+const one = (what: string, path: string) => onlyElement(app.session, what, path);
 
 const storedVisits = async () => {
   const db = join(app.appConfigDir, 'patients.db');

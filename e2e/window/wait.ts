@@ -1,3 +1,5 @@
+import type { Session } from './webdriver';
+
 // Waits for a condition that the application reaches on its own time (a page drawn, a file
 // written), checking it again until it holds or the time is up.
 export async function waitFor<T>(
@@ -20,4 +22,12 @@ export async function waitFor<T>(
     }
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
+}
+
+// The element that `xpath` finds, once it finds exactly that one.
+export function onlyElement(session: Session, what: string, xpath: string): Promise<string> {
+  return waitFor(what, async () => {
+    const found = await session.findElements(xpath);
+    return found.length === 1 && found[0];
+  });
 }

@@ -26,6 +26,7 @@ import {
 } from '@fluentui/react-components';
 import { AddRegular, ChevronRightRegular } from '@fluentui/react-icons';
 import type { EncounterListItem, PatientRow } from '../data';
+import { ENCOUNTER_LIST, encounters, nullForm, nullRow, patients } from '../data/tables';
 import { PastVisitItem } from '../past-visits/PastVisitItem';
 import { PatientListRow } from '../patients/PatientListRow';
 import { whenIdle } from '../shared/whenIdle';
@@ -35,15 +36,23 @@ import { lightTheme } from './theme';
 const ROWS = Array.from({ length: 20 }, (_, i) => i + 1);
 
 const ENCOUNTER: EncounterListItem = {
-  id: 0, visitId: null, patientId: null, patientName: 'A B', phone: '0', subjective: null, objective: null,
-  assessment: null, plan: null, prescriptions: null, recommendations: null, bp: null, heartRate: null,
-  temperature: null, spo2: null, weight: null, createdAt: '2024-01-01 08:00:00',
+  ...nullForm(encounters, ENCOUNTER_LIST),
+  id: 0,
+  patientName: 'A B',
+  phone: '0',
+  createdAt: '2024-01-01 08:00:00',
 };
 
 const PATIENT: PatientRow = {
-  id: 0, first_name: 'A', last_name: 'B', personal_number: 'A0', date_of_birth: '1980-01-01', gender: 'female',
-  email: null, phone: '0', city: 'A', blood_type: null, allergies: null, medical_history: null,
-  created_at: null, updated_at: null, sync_id: null, device_id: null, needs_sync: null, synced_at: null,
+  ...nullRow(patients),
+  id: 0,
+  first_name: 'A',
+  last_name: 'B',
+  personal_number: 'A0',
+  date_of_birth: '1980-01-01',
+  gender: 'female',
+  phone: '0',
+  city: 'A',
 };
 
 const ignore = () => undefined;

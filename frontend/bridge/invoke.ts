@@ -1,21 +1,20 @@
 // The page's one way to the shell, answered by JSON or a failure text: POST
 // <origin>/__ipc/<command>. In the window a call goes over the web process's own link to the
 // shell instead, which is quicker, raw bytes (a file write) too.
+import type { Wire } from './wire';
 
 declare global {
   interface Window {
     // Put into the top frame by the window; absent in the test host.
     __dorvelIpc?: { token: string };
-    // Put into the top frame by the window's web process, which reaches the shell by a socket of
-    // its own; settles with the answer's JSON text, or rejects with the failure's text.
-    __dorvelWire?: {
-      call(token: string, command: string, headers: Record<string, string> | undefined, body: string | Uint8Array): Promise<string>;
-    };
+    // Put into the top frame by the window's web process (wire.js), which reaches the shell by a
+    // socket of its own.
+    __dorvelWire?: Wire;
   }
 }
 
 const MARKER_HEADER = 'x-dorvel-ipc';
-// The test host accepts any marker value; the window checks its token.
+// The token the test host takes where the window has given the page none.
 const TEST_HOST_MARKER = 'page';
 
 // Arguments carrying this symbol (channels) must be ready before the call goes out.

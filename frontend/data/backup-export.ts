@@ -1,8 +1,7 @@
-import { BACKUP_APP_TAG, BACKUP_FORMAT_VERSION, type BackupTable } from './backup';
+import { BACKUP_APP_TAG, BACKUP_FORMAT_VERSION, BACKUP_TABLES } from './backup';
 import { query } from './database';
 import type { BackupFile, BackupRow } from './types';
 
-const TABLES: readonly BackupTable[] = ['patients', 'visits', 'encounters'];
 const PAGE_ROWS = 1000;
 
 // A row's lines at the depth of the backup's arrays.
@@ -24,7 +23,7 @@ export async function exportAllData(): Promise<Blob> {
     app: BACKUP_APP_TAG,
   };
   write(`${JSON.stringify(head, null, 2).slice(0, -2)},\n  "data": {\n`);
-  for (const [i, table] of TABLES.entries()) {
+  for (const [i, { name: table }] of BACKUP_TABLES.entries()) {
     write(`    ${JSON.stringify(table)}: [`);
     let written = 0;
     let rows = await query<BackupRow>(`SELECT * FROM ${table} ORDER BY id ASC LIMIT $1`, [PAGE_ROWS]);
@@ -34,7 +33,7 @@ export async function exportAllData(): Promise<Blob> {
       const last = rows[rows.length - 1].id as number;
       rows = await query<BackupRow>(`SELECT * FROM ${table} WHERE id > $1 ORDER BY id ASC LIMIT $2`, [last, PAGE_ROWS]);
     }
-    write(`${written === 0 ? '' : '\n    '}]${i < TABLES.length - 1 ? ',' : ''}\n`);
+    write(`${written === 0 ? '' : '\n    '}]${i < BACKUP_TABLES.length - 1 ? ',' : ''}\n`);
   }
   write('  }\n}');
   return new Blob(pieces, { type: 'application/json' });

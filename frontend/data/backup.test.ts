@@ -33,6 +33,15 @@ async function exported(): Promise<BackupFile> {
   return JSON.parse(await (await loaded.service.exportAllData()).text());
 }
 
+// The row as it is, its columns and values as given, straight into the table.
+async function insertRow(table: string, row: BackupRow): Promise<void> {
+  const columns = Object.keys(row);
+  await loaded.sql.execute(
+    `INSERT INTO ${table} (${columns.join(', ')}) VALUES (${columns.map((_, i) => `$${i + 1}`).join(', ')})`,
+    Object.values(row),
+  );
+}
+
 function withoutBookkeeping(rows: BackupRow[]): BackupRow[] {
   return rows.map((row) => Object.fromEntries(Object.entries(row).filter(([column]) => !BOOKKEEPING.includes(column))));
 }
@@ -175,6 +184,45 @@ describe('export, clearing and import', () => {
       expect(new Set(rows.map((row) => row.sync_id)).size).toBe(rows.length);
     }
   }, OPENING_TIMEOUT);
+});
+
+describe('a backup of rows that fill every column the schema has', () => {
+  // One row per table whose every column, read from the database's own schema, holds a value of
+  // its own and none its default; what a column names in another table is that table's row.
+  async function fillEveryColumn(): Promise<BackupFile['data']> {
+    const filled: BackupFile['data'] = { patients: [], visits: [], encounters: [] };
+    for (const [t, table] of (['patients', 'visits', 'encounters'] as const).entries()) {
+      const columns = await loaded.sql.select<{ name: string; type: string }>(`PRAGMA table_info(${table})`);
+      const keys = await loaded.sql.select<{ from: string; table: keyof BackupFile['data'] }>(`PRAGMA foreign_key_list(${table})`);
+      const row = Object.fromEntries(
+        columns.map(({ name, type }, c) => {
+          const parent = keys.find((key) => key.from === name)?.table;
+          if (parent) return [name, filled[parent][0].id];
+          if (name === 'id') return [name, 10 * (t + 1)];
+          if (type === 'INTEGER') return [name, 100 * (t + 1) + c];
+          if (type === 'REAL') return [name, t + c + 0.25];
+          return [name, `${table}.${name}`];
+        }),
+      );
+      await insertRow(table, row);
+      filled[table].push(row);
+    }
+    return filled;
+  }
+
+  it('restores every column but the bookkeeping after a clearing', async () => {
+    await emptyTables();
+    const filled = await fillEveryColumn();
+    const backup = await exported();
+    expect(backup.data).toStrictEqual(filled);
+    await loaded.service.clearAllData();
+    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false });
+    for (const table of ['patients', 'visits', 'encounters'] as const) {
+      const restored = await tableRows(table);
+      expect(withoutBookkeeping(restored)).toStrictEqual(withoutBookkeeping(filled[table]));
+      expect(restored[0]).toMatchObject({ sync_id: null, device_id: null, needs_sync: 1, synced_at: null });
+    }
+  });
 });
 
 describe('importing rows the database cannot take as they are', () => {
@@ -351,11 +399,7 @@ describe('a backup from another computer whose identifiers are taken here by oth
     // Computer B: Ana under Besa's identifier with an encounter under Besa's first one's, and Cara
     // under an identifier of her own.
     await emptyTables();
-    const insert = (table: string, row: Record<string, unknown>) =>
-      loaded.sql.execute(
-        `INSERT INTO ${table} (${Object.keys(row).join(', ')}) VALUES (${Object.keys(row).map((_, i) => `$${i + 1}`).join(', ')})`,
-        Object.values(row),
-      );
+    const insert = insertRow;
     const patient = { last_name: 'Berisha', date_of_birth: '1985-01-01', gender: 'female', phone: '044', city: 'Tirana' };
     await insert('patients', { ...patient, id: besa, first_name: 'Ana', personal_number: 'J1' });
     await insert('patients', { ...patient, id: cara + 50, first_name: 'Cara', personal_number: 'C3' });

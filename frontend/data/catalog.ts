@@ -1,11 +1,13 @@
 import { query, run } from './database';
+import { selectList } from './records';
+import { DRUG_READ, SERVICE_READ, USER_READ } from './tables';
 import type { DrugRow, ServiceItem, StaffUser } from './types';
 
 const DRUG_LIST_SIZE = 50;
 
 export function getDrugs(): Promise<DrugRow[]> {
   return query<DrugRow>(
-    'SELECT name, weight, last_used_at FROM drugs ORDER BY weight DESC, last_used_at DESC LIMIT $1',
+    `SELECT ${DRUG_READ.join(', ')} FROM drugs ORDER BY weight DESC, last_used_at DESC LIMIT $1`,
     [DRUG_LIST_SIZE],
   );
 }
@@ -18,9 +20,9 @@ export async function recordDrugUsage(name: string): Promise<void> {
 }
 
 export function getServices(): Promise<ServiceItem[]> {
-  return query<ServiceItem>('SELECT id, name, code, price FROM services ORDER BY code ASC, name ASC');
+  return query<ServiceItem>(`SELECT ${selectList(SERVICE_READ)} FROM services ORDER BY code ASC, name ASC`);
 }
 
 export function getUsers(): Promise<StaffUser[]> {
-  return query<StaffUser>('SELECT id, name, role, color FROM users ORDER BY name ASC');
+  return query<StaffUser>(`SELECT ${selectList(USER_READ)} FROM users ORDER BY name ASC`);
 }

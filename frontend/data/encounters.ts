@@ -1,51 +1,23 @@
-import { openedDeviceId, query, run } from './database';
+import { query } from './database';
+import { insertRecord, selectList } from './records';
+import { ENCOUNTER_INPUT, ENCOUNTER_LIST, ENCOUNTER_READ, encounters } from './tables';
 import type { Encounter, EncounterInput, EncounterListItem } from './types';
-import { containsPattern, idOrNull, numberOrNull, textOrNull } from './values';
+import { containsPattern, idOrNull } from './values';
 import { markVisitCompleted } from './visits';
 
-const LIST_FIELDS = `id, visit_id AS visitId, patient_id AS patientId, patient_name AS patientName, phone,
-  subjective, objective, assessment, plan, prescriptions, recommendations,
-  bp, heart_rate AS heartRate, temperature, spo2, weight, created_at AS createdAt`;
+const LIST_FIELDS = selectList(ENCOUNTER_LIST);
 
-const ENCOUNTER_FIELDS = `id, visit_id AS visitId, patient_id AS patientId, patient_name AS patientName, phone,
-  subjective, objective, assessment, plan, prescriptions, recommendations, services,
-  bp, heart_rate AS heartRate, temperature, spo2, weight, created_at AS createdAt`;
+const ENCOUNTER_FIELDS = selectList(ENCOUNTER_READ);
 
 // An encounter saved with a clock ahead of SQLite's is not "past" yet.
 const PAST = "created_at <= datetime('now')";
 const PAST_MATCHING = `${PAST} AND (patient_name LIKE $1 OR phone LIKE $1)`;
 
 export async function saveEncounter(encounter: EncounterInput): Promise<number> {
-  const deviceId = await openedDeviceId();
-  const result = await run(
-    `INSERT INTO encounters (visit_id, patient_id, patient_name, phone, subjective, objective, assessment, plan,
-       prescriptions, recommendations, services, bp, heart_rate, temperature, spo2, weight,
-       sync_id, device_id, needs_sync)
-     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, 1)`,
-    [
-      idOrNull(encounter.visitId),
-      idOrNull(encounter.patientId),
-      encounter.patientName,
-      encounter.phone,
-      textOrNull(encounter.subjective),
-      textOrNull(encounter.objective),
-      textOrNull(encounter.assessment),
-      textOrNull(encounter.plan),
-      textOrNull(encounter.prescriptions),
-      textOrNull(encounter.recommendations),
-      textOrNull(encounter.services),
-      textOrNull(encounter.bp),
-      numberOrNull(encounter.heartRate),
-      numberOrNull(encounter.temperature),
-      numberOrNull(encounter.spo2),
-      numberOrNull(encounter.weight),
-      crypto.randomUUID(),
-      deviceId,
-    ],
-  );
+  const id = await insertRecord(encounters, ENCOUNTER_INPUT, encounter);
   const visitId = idOrNull(encounter.visitId);
   if (visitId !== null) await markVisitCompleted(visitId);
-  return result.lastInsertId ?? 0;
+  return id;
 }
 
 export function getPatientEncounters(patientId: number): Promise<Encounter[]> {

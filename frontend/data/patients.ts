@@ -1,13 +1,13 @@
 import type { SqlValue } from '../bridge/sql';
-import { openedDeviceId, query, run } from './database';
+import { query, run } from './database';
+import { insertRecord, selectList, storedValue } from './records';
+import { PATIENT_FULL, PATIENT_INPUT, PATIENT_MATCH, alias, columnOf, patients } from './tables';
 import type { Patient, PatientInput, PatientMatch, PatientRow } from './types';
-import { containsPattern, textOrNull } from './values';
+import { containsPattern } from './values';
 
-const PATIENT_FIELDS = `id, first_name AS firstName, last_name AS lastName, personal_number AS personalNumber,
-  date_of_birth AS dateOfBirth, gender, email, phone, city, blood_type AS bloodType, allergies,
-  medical_history AS medicalHistory, created_at AS createdAt`;
+const PATIENT_FIELDS = selectList(PATIENT_FULL);
 
-const MATCH_FIELDS = 'id, first_name AS firstName, last_name AS lastName, phone, personal_number AS personalNumber';
+const MATCH_FIELDS = selectList(PATIENT_MATCH);
 
 // The patient list searches the city too; the look-up does not.
 const LIST_SEARCH = `(first_name LIKE $1 OR last_name LIKE $1 OR first_name || ' ' || last_name LIKE $1
@@ -16,46 +16,8 @@ const LIST_SEARCH = `(first_name LIKE $1 OR last_name LIKE $1 OR first_name || '
 const LOOKUP_SEARCH = `(first_name LIKE $1 OR last_name LIKE $1 OR first_name || ' ' || last_name LIKE $1
   OR last_name || ' ' || first_name LIKE $1 OR phone LIKE $1 OR personal_number LIKE $1)`;
 
-type PatientField = keyof PatientInput;
-
-// Fixed order of the assignments in an update; optional texts are stored NULL when empty.
-const UPDATABLE: ReadonlyArray<{ field: PatientField; column: string; optional: boolean }> = [
-  { field: 'firstName', column: 'first_name', optional: false },
-  { field: 'lastName', column: 'last_name', optional: false },
-  { field: 'personalNumber', column: 'personal_number', optional: false },
-  { field: 'dateOfBirth', column: 'date_of_birth', optional: false },
-  { field: 'gender', column: 'gender', optional: false },
-  { field: 'email', column: 'email', optional: true },
-  { field: 'phone', column: 'phone', optional: false },
-  { field: 'city', column: 'city', optional: false },
-  { field: 'bloodType', column: 'blood_type', optional: true },
-  { field: 'allergies', column: 'allergies', optional: true },
-  { field: 'medicalHistory', column: 'medical_history', optional: true },
-];
-
-export async function addPatient(patient: PatientInput): Promise<number> {
-  const deviceId = await openedDeviceId();
-  const result = await run(
-    `INSERT INTO patients (first_name, last_name, personal_number, date_of_birth, gender, email, phone, city,
-       blood_type, allergies, medical_history, sync_id, device_id, needs_sync)
-     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, 1)`,
-    [
-      patient.firstName,
-      patient.lastName,
-      patient.personalNumber,
-      patient.dateOfBirth,
-      patient.gender,
-      textOrNull(patient.email),
-      patient.phone,
-      patient.city,
-      textOrNull(patient.bloodType),
-      textOrNull(patient.allergies),
-      textOrNull(patient.medicalHistory),
-      crypto.randomUUID(),
-      deviceId,
-    ],
-  );
-  return result.lastInsertId ?? 0;
+export function addPatient(patient: PatientInput): Promise<number> {
+  return insertRecord(patients, PATIENT_INPUT, patient);
 }
 
 function trimmedSearch(search: string | undefined): string {
@@ -95,14 +57,15 @@ export function searchPatients(term: string): Promise<PatientMatch[]> {
   );
 }
 
+// One assignment per field present, in the input's order; then the stamps of every update.
 export async function updatePatient(id: number, changes: Partial<PatientInput>): Promise<void> {
   const assignments: string[] = [];
   const values: SqlValue[] = [];
-  for (const { field, column, optional } of UPDATABLE) {
-    const value = changes[field];
+  for (const name of PATIENT_INPUT) {
+    const value = changes[alias(name) as keyof PatientInput];
     if (value === undefined) continue;
-    values.push(optional ? textOrNull(value) : value);
-    assignments.push(`${column} = $${values.length}`);
+    values.push(storedValue(columnOf(patients, name)!, value));
+    assignments.push(`${name} = $${values.length}`);
   }
   assignments.push('updated_at = CURRENT_TIMESTAMP', 'needs_sync = 1');
   values.push(id);

@@ -1,128 +1,46 @@
-// The schema the front end owns. Every table and column name that reaches SQL
-// text comes from these fixed lists, never from outside input.
+// The schema the front end owns, made from the tables' column lists. Every table and column name
+// that reaches SQL text comes from those fixed lists, never from outside input.
+import { TABLES, columnOf, type Column, type Table } from './tables';
 
 export const DATABASE_URL = 'sqlite:patients.db';
 
-export const CREATE_TABLES: readonly string[] = [
-  `CREATE TABLE IF NOT EXISTS patients (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    first_name TEXT NOT NULL,
-    last_name TEXT NOT NULL,
-    personal_number TEXT NOT NULL UNIQUE,
-    date_of_birth TEXT NOT NULL,
-    gender TEXT NOT NULL,
-    email TEXT,
-    phone TEXT NOT NULL,
-    city TEXT NOT NULL,
-    blood_type TEXT,
-    allergies TEXT,
-    medical_history TEXT,
-    created_at DATETIME DEFAULT CURRENT_TIMESTAMP,
-    updated_at DATETIME DEFAULT CURRENT_TIMESTAMP
-  )`,
-  `CREATE TABLE IF NOT EXISTS visits (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    patient_name TEXT NOT NULL,
-    phone TEXT NOT NULL,
-    scheduled_at DATETIME,
-    status TEXT NOT NULL DEFAULT 'scheduled',
-    created_at DATETIME DEFAULT CURRENT_TIMESTAMP,
-    updated_at DATETIME DEFAULT CURRENT_TIMESTAMP
-  )`,
-  `CREATE TABLE IF NOT EXISTS encounters (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    visit_id INTEGER,
-    patient_name TEXT NOT NULL,
-    phone TEXT NOT NULL,
-    subjective TEXT,
-    objective TEXT,
-    assessment TEXT,
-    plan TEXT,
-    created_at DATETIME DEFAULT CURRENT_TIMESTAMP,
-    updated_at DATETIME DEFAULT CURRENT_TIMESTAMP,
-    FOREIGN KEY (visit_id) REFERENCES visits(id)
-  )`,
-  `CREATE TABLE IF NOT EXISTS settings (
-    key TEXT PRIMARY KEY,
-    value TEXT NOT NULL
-  )`,
-  `CREATE TABLE IF NOT EXISTS services (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    name TEXT NOT NULL,
-    code TEXT NOT NULL DEFAULT '',
-    price REAL NOT NULL DEFAULT 0
-  )`,
-  `CREATE TABLE IF NOT EXISTS users (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    name TEXT NOT NULL,
-    role TEXT NOT NULL DEFAULT 'doctor',
-    color TEXT NOT NULL DEFAULT ''
-  )`,
-  `CREATE TABLE IF NOT EXISTS drugs (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    name TEXT NOT NULL UNIQUE COLLATE NOCASE,
-    weight INTEGER NOT NULL DEFAULT 1,
-    last_used_at DATETIME DEFAULT CURRENT_TIMESTAMP
-  )`,
-];
+// A column's definition where a statement declares it alone: its type, and the reference it makes.
+function definitionOf(column: Column): string {
+  return column.references ? `${column.type} REFERENCES ${column.references}(id)` : column.type;
+}
 
-export type SchemaTable = 'patients' | 'visits' | 'encounters' | 'services' | 'users';
+// A reference of a created column stands as a constraint of the table after its columns.
+function creatingStatement(table: Table): string {
+  const columns = table.columns.filter((column) => column.created);
+  const lines = [
+    ...columns.map((column) => `${column.name} ${column.type}`),
+    ...columns
+      .filter((column) => column.references)
+      .map((column) => `FOREIGN KEY (${column.name}) REFERENCES ${column.references}(id)`),
+  ];
+  return `CREATE TABLE IF NOT EXISTS ${table.name} (\n    ${lines.join(',\n    ')}\n  )`;
+}
+
+export const CREATE_TABLES: readonly string[] = TABLES.map(creatingStatement);
 
 export interface ColumnAddition {
-  table: SchemaTable;
+  table: string;
   column: string;
   definition: string;
 }
 
-const BOOKKEEPING: ReadonlyArray<readonly [string, string]> = [
-  ['sync_id', 'TEXT'],
-  ['device_id', 'TEXT'],
-  ['needs_sync', 'INTEGER DEFAULT 1'],
-  ['synced_at', 'TEXT'],
-];
-
-const VITAL_SIGNS: ReadonlyArray<readonly [string, string]> = [
-  ['bp', 'TEXT'],
-  ['heart_rate', 'INTEGER'],
-  ['temperature', 'REAL'],
-  ['spo2', 'INTEGER'],
-  ['weight', 'REAL'],
-];
-
-function additions(table: SchemaTable, columns: ReadonlyArray<readonly [string, string]>): ColumnAddition[] {
-  return columns.map(([column, definition]) => ({ table, column, definition }));
-}
-
-// Run in this order at every opening; each adds its column only when missing.
+// Round by round, table by table in the order of creation; each adds its column only when missing.
 export const COLUMN_ADDITIONS: readonly ColumnAddition[] = [
-  ...additions('visits', [
-    ['patient_id', 'INTEGER REFERENCES patients(id)'],
-    ['duration_minutes', 'INTEGER NOT NULL DEFAULT 15'],
-    ...VITAL_SIGNS,
-  ]),
-  ...additions('encounters', [
-    ['patient_id', 'INTEGER REFERENCES patients(id)'],
-    ['prescriptions', 'TEXT'],
-    ['recommendations', 'TEXT'],
-    ['services', 'TEXT'],
-    ...VITAL_SIGNS,
-  ]),
-  ...additions('patients', BOOKKEEPING),
-  ...additions('visits', [['updated_at', 'DATETIME'], ...BOOKKEEPING]),
-  ...additions('encounters', BOOKKEEPING),
-  ...additions('services', [
-    ['price', 'REAL DEFAULT 0'],
-    ['created_at', 'DATETIME'],
-    ['updated_at', 'DATETIME'],
-    ...BOOKKEEPING,
-  ]),
-  ...additions('users', [
-    ['color', "TEXT NOT NULL DEFAULT ''"],
-    ['created_at', 'DATETIME'],
-    ['updated_at', 'DATETIME'],
-    ...BOOKKEEPING,
-  ]),
-];
+  ...new Set(TABLES.flatMap((table) => table.columns.flatMap((column) => column.added ?? []))),
+]
+  .sort((a, b) => a - b)
+  .flatMap((round) =>
+    TABLES.flatMap((table) =>
+      table.columns
+        .filter((column) => column.added === round)
+        .map((column) => ({ table: table.name, column: column.name, definition: column.addedAs ?? definitionOf(column) })),
+    ),
+  );
 
 export const PLAIN_INDEXES: readonly string[] = [
   'CREATE INDEX IF NOT EXISTS idx_patients_last_name ON patients(last_name)',
@@ -134,7 +52,7 @@ export const PLAIN_INDEXES: readonly string[] = [
 ];
 
 // The tables whose rows carry a `sync_id`, in back-fill order.
-export const SYNC_TABLES: readonly SchemaTable[] = ['patients', 'visits', 'encounters', 'services', 'users'];
+export const SYNC_TABLES: readonly string[] = TABLES.filter((table) => columnOf(table, 'sync_id')).map((table) => table.name);
 
 export const DROP_SYNC_INDEXES: readonly string[] = SYNC_TABLES.map(
   (table) => `DROP INDEX IF EXISTS idx_${table}_sync_id`,

@@ -1,100 +1,44 @@
-// Records as the data service hands them to the screens. Read forms carry
-// camelCase aliases; the patient list page and the backup keep column names.
+// Records as the data service hands them to the screens, made from the tables' column lists. Read
+// forms carry camelCase aliases; the patient list page and the backup keep column names.
+import {
+  DRUG_READ,
+  ENCOUNTER_INPUT,
+  ENCOUNTER_LIST,
+  ENCOUNTER_READ,
+  GENDERS,
+  PATIENT_FULL,
+  PATIENT_INPUT,
+  PATIENT_MATCH,
+  SERVICE_READ,
+  USER_READ,
+  VISIT_INPUT,
+  VISIT_READ,
+  VITAL_SIGN_FIELDS,
+  VISIT_STATUSES,
+  drugs,
+  encounters,
+  patients,
+  services,
+  users,
+  visits,
+  type FormOf,
+  type InputOf,
+  type RowOf,
+} from './tables';
 
-export type Gender = 'male' | 'female' | 'other';
-export type VisitStatus = 'scheduled' | 'completed' | 'cancelled';
+export type Gender = (typeof GENDERS)[number];
+export type VisitStatus = (typeof VISIT_STATUSES)[number];
 
-export interface VitalSigns {
-  bp: string | null;
-  heartRate: number | null;
-  temperature: number | null;
-  spo2: number | null;
-  weight: number | null;
-}
+export type VitalSigns = FormOf<typeof visits, typeof VITAL_SIGN_FIELDS>;
 
-export interface Patient {
-  id: number;
-  firstName: string;
-  lastName: string;
-  personalNumber: string;
-  dateOfBirth: string;
-  gender: Gender;
-  email: string | null;
-  phone: string;
-  city: string;
-  bloodType: string | null;
-  allergies: string | null;
-  medicalHistory: string | null;
-  createdAt: string;
-}
-
+export type Patient = FormOf<typeof patients, typeof PATIENT_FULL>;
 // One row of `patients` under its column names (patient list page, backup).
-export interface PatientRow {
-  id: number;
-  first_name: string;
-  last_name: string;
-  personal_number: string;
-  date_of_birth: string;
-  gender: Gender;
-  email: string | null;
-  phone: string;
-  city: string;
-  blood_type: string | null;
-  allergies: string | null;
-  medical_history: string | null;
-  created_at: string | null;
-  updated_at: string | null;
-  sync_id: string | null;
-  device_id: string | null;
-  needs_sync: number | null;
-  synced_at: string | null;
-}
+export type PatientRow = RowOf<typeof patients>;
+export type PatientMatch = FormOf<typeof patients, typeof PATIENT_MATCH>;
+export type PatientInput = InputOf<typeof patients, typeof PATIENT_INPUT>;
 
-export interface PatientMatch {
-  id: number;
-  firstName: string;
-  lastName: string;
-  phone: string;
-  personalNumber: string;
-}
-
-export interface PatientInput {
-  firstName: string;
-  lastName: string;
-  personalNumber: string;
-  dateOfBirth: string;
-  gender: Gender;
-  email?: string | null;
-  phone: string;
-  city: string;
-  bloodType?: string | null;
-  allergies?: string | null;
-  medicalHistory?: string | null;
-}
-
-export interface Visit extends VitalSigns {
-  id: number;
-  patientName: string;
-  phone: string;
-  scheduledAt: string | null;
-  durationMinutes: number;
-  status: VisitStatus;
-  createdAt: string | null;
-  patientId: number | null;
-}
-
-export interface VisitInput {
-  patientName: string;
-  phone: string;
-  scheduledAt?: string | null;
-  patientId?: number | null;
-  durationMinutes?: number | null;
-  bp?: string | null;
-  heartRate?: number | null;
-  temperature?: number | null;
-  spo2?: number | null;
-  weight?: number | null;
-}
+export type Visit = FormOf<typeof visits, typeof VISIT_READ>;
+export type VisitInput = InputOf<typeof visits, typeof VISIT_INPUT>;
 
 export interface PrescriptionItem {
   drug: string;
@@ -105,63 +49,16 @@ export interface PrescriptionItem {
   notes?: string;
 }
 
-export interface ServiceItem {
-  id: number;
-  name: string;
-  code: string;
-  price: number;
-}
+export type ServiceItem = FormOf<typeof services, typeof SERVICE_READ>;
+export type StaffUser = FormOf<typeof users, typeof USER_READ>;
 
-export interface StaffUser {
-  id: number;
-  name: string;
-  role: string;
-  color: string;
-}
-
-export interface Encounter extends VitalSigns {
-  id: number;
-  visitId: number | null;
-  patientId: number | null;
-  patientName: string;
-  phone: string;
-  subjective: string | null;
-  objective: string | null;
-  assessment: string | null;
-  plan: string | null;
-  prescriptions: string | null;
-  recommendations: string | null;
-  services: string | null;
-  createdAt: string | null;
-}
-
+export type Encounter = FormOf<typeof encounters, typeof ENCOUNTER_READ>;
 // The past-encounter page leaves out `services`.
-export type EncounterListItem = Omit<Encounter, 'services'>;
+export type EncounterListItem = FormOf<typeof encounters, typeof ENCOUNTER_LIST>;
+export type EncounterInput = InputOf<typeof encounters, typeof ENCOUNTER_INPUT>;
 
-export interface EncounterInput {
-  visitId?: number | null;
-  patientId?: number | null;
-  patientName: string;
-  phone: string;
-  subjective?: string | null;
-  objective?: string | null;
-  assessment?: string | null;
-  plan?: string | null;
-  prescriptions?: string | null;
-  recommendations?: string | null;
-  services?: string | null;
-  bp?: string | null;
-  heartRate?: number | null;
-  temperature?: number | null;
-  spo2?: number | null;
-  weight?: number | null;
-}
-
-export interface DrugRow {
-  name: string;
-  weight: number;
-  last_used_at: string | null;
-}
+// Unaliased, as the prescription editor ranks them.
+export type DrugRow = Pick<RowOf<typeof drugs>, (typeof DRUG_READ)[number]>;
 
 export interface ClinicProfile {
   clinicName?: string;

@@ -1,39 +1,17 @@
-import { DEFAULT_DURATION_MINUTES } from '../shared/visitDuration';
 import { localMinuteNow } from './clock';
-import { openedDeviceId, query, run } from './database';
+import { query, run } from './database';
+import { insertRecord, selectList } from './records';
+import { VISIT_INPUT, VISIT_READ, visits } from './tables';
 import type { Visit, VisitInput } from './types';
-import { idOrNull, numberOrNull, textOrNull } from './values';
 
-const VISIT_FIELDS = `id, patient_name AS patientName, phone, scheduled_at AS scheduledAt,
-  duration_minutes AS durationMinutes, status, created_at AS createdAt, patient_id AS patientId,
-  bp, heart_rate AS heartRate, temperature, spo2, weight`;
+const VISIT_FIELDS = selectList(VISIT_READ);
 
 // `scheduled_at` is local text, so "later than now" compares text with the
 // local clock written the same way.
 const UPCOMING = "status = 'scheduled' AND scheduled_at > $1";
 
-export async function scheduleVisit(visit: VisitInput): Promise<number> {
-  const deviceId = await openedDeviceId();
-  const result = await run(
-    `INSERT INTO visits (patient_name, phone, scheduled_at, patient_id, duration_minutes,
-       bp, heart_rate, temperature, spo2, weight, sync_id, device_id, needs_sync)
-     VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, 1)`,
-    [
-      visit.patientName,
-      visit.phone,
-      textOrNull(visit.scheduledAt),
-      idOrNull(visit.patientId),
-      visit.durationMinutes ?? DEFAULT_DURATION_MINUTES,
-      textOrNull(visit.bp),
-      numberOrNull(visit.heartRate),
-      numberOrNull(visit.temperature),
-      numberOrNull(visit.spo2),
-      numberOrNull(visit.weight),
-      crypto.randomUUID(),
-      deviceId,
-    ],
-  );
-  return result.lastInsertId ?? 0;
+export function scheduleVisit(visit: VisitInput): Promise<number> {
+  return insertRecord(visits, VISIT_INPUT, visit);
 }
 
 export function getWeekVisits(from: string, to: string): Promise<Visit[]> {

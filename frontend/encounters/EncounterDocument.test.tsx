@@ -8,6 +8,7 @@ import { renderToBuffer, type DocumentProps } from '@react-pdf/renderer';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { ClinicProfile } from '../data';
 import { i18n } from '../i18n';
+import { registerDocumentFonts } from '../shared/documentFonts';
 import { EncounterDocument } from './EncounterDocument';
 import type { EncounterSnapshot } from './encounterSnapshot';
 import { fullClinic, fullSnapshot, linkedPatient } from './testing/snapshots';
@@ -17,6 +18,7 @@ let folder: string;
 let files = 0;
 
 beforeAll(async () => {
+  registerDocumentFonts();
   folder = await mkdtemp(join(tmpdir(), 'dorvel-encounter-pdf-'));
 });
 afterAll(async () => {

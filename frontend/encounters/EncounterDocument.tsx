@@ -1,7 +1,8 @@
 import { Document, Image, Page, StyleSheet, Text, View } from '@react-pdf/renderer';
-import type { ReactNode } from 'react';
 import type { ClinicProfile, Patient, PrescriptionItem } from '../data';
 import { i18n } from '../i18n';
+import { DOCUMENT_FONT, documentType } from '../shared/documentFonts';
+import { FRAME_FOOT, KEEP_WITH_NEXT, RuleBelow, Section, SectionStack, Stack } from '../shared/DocumentFrame';
 import { localDateOf, readStoredDate } from '../shared/storedDate';
 import type { EncounterSnapshot } from './encounterSnapshot';
 import { prescriptionNote } from './prescriptionNote';
@@ -16,64 +17,68 @@ export const documentColors = {
   danger: '#c50f1f',
 };
 
-const bold = 'Helvetica-Bold';
+const { bold, italic } = documentType;
+
+const MARGIN = 48;
+const CONTENT_WIDTH = 595.28 - 2 * MARGIN;
+// The title's own box at the middle of the header; on its line, the name and the right part keep to
+// either side of it, each in a column of its own.
+const TITLE_WIDTH = 150;
+const SIDE_WIDTH = (CONTENT_WIDTH - TITLE_WIDTH) / 2;
+// A patient cell's label, beside the start of its value.
+const CELL_LABEL_WIDTH = 90;
+// Between two notes: 8 pt under the first, the divider, 8 pt above the next.
+const NOTE_SPACE = 8;
 
 const styles = StyleSheet.create({
-  page: { padding: 48, fontFamily: 'Helvetica', fontSize: 10, color: documentColors.text },
+  page: { padding: MARGIN, fontFamily: DOCUMENT_FONT, fontSize: 10, color: documentColors.text },
   header: {
     flexDirection: 'row',
     alignItems: 'flex-start',
+    columnGap: 12,
     paddingBottom: 10,
     borderBottomWidth: 1,
     borderBottomColor: documentColors.border,
     marginBottom: 18,
   },
-  headerLeft: { flexGrow: 1, flexShrink: 1 },
-  clinicName: { fontSize: 14, fontFamily: bold, marginBottom: 2 },
-  heading: { fontSize: 14, fontFamily: bold },
+  headerLeft: { flexGrow: 1, flexShrink: 1, flexBasis: 0 },
+  clinicName: { ...bold, fontSize: 14, marginBottom: 2, maxWidth: SIDE_WIDTH },
+  heading: { ...bold, fontSize: 14, maxWidth: SIDE_WIDTH },
   clinicDetails: { fontSize: 8, color: documentColors.muted, lineHeight: 1.5 },
   headerPatient: { fontSize: 11, marginTop: 4 },
   reportTitle: {
+    ...bold,
     position: 'absolute',
     top: 0,
-    left: 0,
-    right: 0,
+    left: SIDE_WIDTH,
+    width: TITLE_WIDTH,
     textAlign: 'center',
     fontSize: 12,
-    fontFamily: bold,
     letterSpacing: 0.4,
   },
-  headerRight: { alignItems: 'flex-end', rowGap: 4 },
+  headerRight: { flexShrink: 0, maxWidth: SIDE_WIDTH, alignItems: 'flex-end', rowGap: 4 },
   image: { width: 56, height: 56, objectFit: 'contain' },
-  savedAt: { fontSize: 8, color: documentColors.muted },
-  section: { borderWidth: 1, borderColor: documentColors.border, marginBottom: 14 },
-  sectionTitle: {
-    fontSize: 9,
-    fontFamily: bold,
-    textTransform: 'uppercase',
-    letterSpacing: 0.8,
-    paddingVertical: 4,
-    paddingHorizontal: 8,
-    borderBottomWidth: 1,
-    borderBottomColor: documentColors.border,
-  },
-  sectionBody: { paddingVertical: 6, paddingHorizontal: 8 },
-  gridRow: { flexDirection: 'row' },
-  cell: { width: '50%', flexDirection: 'row', marginBottom: 3 },
-  cellLabel: { width: 90, fontSize: 9, fontFamily: bold, color: documentColors.muted },
-  cellValue: { flexGrow: 1, flexShrink: 1 },
-  allergies: { color: documentColors.danger, fontFamily: bold },
+  savedAt: { fontSize: 8, color: documentColors.muted, textAlign: 'right' },
+  // A value wraps inside its cell, and the row grows to the taller of its two. A row split across
+  // pages goes on with only the parts still to draw, laid out again: nothing is stretched to the
+  // row's height, which would keep a label from letting the row split, and each part keeps its place
+  // by itself, the right cell pushed to the right and the value clear of its label.
+  gridRow: { flexDirection: 'row', alignItems: 'flex-start' },
+  cell: { width: '50%' },
+  leftCell: { marginRight: 'auto' },
+  rightCell: { marginLeft: 'auto' },
+  cellLabel: { ...bold, position: 'absolute', top: 0, left: 0, width: CELL_LABEL_WIDTH, fontSize: 9, color: documentColors.muted },
+  cellValue: { marginLeft: CELL_LABEL_WIDTH, paddingRight: 4 },
+  allergies: { ...bold, color: documentColors.danger },
   vitals: { flexDirection: 'row', flexWrap: 'wrap', columnGap: 8, rowGap: 8 },
   vitalLabel: {
+    ...bold,
     fontSize: 8,
-    fontFamily: bold,
     color: documentColors.muted,
     textTransform: 'uppercase',
     letterSpacing: 0.4,
     marginBottom: 3,
   },
-  note: { paddingBottom: 8 },
-  noteDivided: { borderBottomWidth: 1, borderBottomColor: documentColors.divider, marginBottom: 8 },
   noteLabel: { flexDirection: 'row', alignItems: 'center', marginBottom: 2 },
   letterBox: {
     width: 14,
@@ -84,28 +89,28 @@ const styles = StyleSheet.create({
     alignItems: 'center',
     justifyContent: 'center',
   },
-  letter: { fontSize: 8, fontFamily: bold, textAlign: 'center' },
-  noteTitle: { fontSize: 10, fontFamily: bold },
+  letter: { ...bold, fontSize: 8, textAlign: 'center' },
+  noteTitle: { ...bold, fontSize: 10 },
   // A unitless line height counts from the element's own size, so the size is given here too.
   indentedText: { marginLeft: 19, fontSize: 10, lineHeight: 1.5 },
   prescriptions: { marginLeft: 19 },
   prescriptionsAfterText: { marginTop: 6 },
   prescription: { paddingVertical: 4 },
-  drug: { fontSize: 10, fontFamily: bold },
+  drug: { ...bold, fontSize: 10 },
   dose: { fontSize: 9, color: documentColors.muted, marginTop: 1 },
-  prescriptionNote: { fontSize: 9, color: documentColors.muted, fontFamily: 'Helvetica-Oblique', marginTop: 1 },
-  // With the last section's 14 pt below it, the block stands 28 pt under that section.
+  prescriptionNote: { ...italic, fontSize: 9, color: documentColors.muted, marginTop: 1 },
+  // 28 pt under the last section's bottom line, which hangs below its content.
   signature: {
     flexDirection: 'row',
     justifyContent: 'space-between',
     alignItems: 'flex-end',
-    marginTop: 14,
+    marginTop: 28 + FRAME_FOOT,
     paddingTop: 8,
     borderTopWidth: 1,
     borderTopColor: documentColors.border,
   },
   doctorTitle: { fontSize: 8, color: documentColors.muted, marginBottom: 2 },
-  doctorName: { fontSize: 10, fontFamily: bold },
+  doctorName: { ...bold, fontSize: 10 },
 });
 
 export interface EncounterDocumentProps {
@@ -116,7 +121,7 @@ export interface EncounterDocumentProps {
 const noClinic: ClinicProfile = { logo: null, signature: null };
 
 // The labels are looked up when the document is drawn, in the language the screens show then. The
-// standard fonts have no subscript digits ("SpO₂"): those are drawn as plain digits.
+// document's font has no subscript digits ("SpO₂"): those are drawn as plain digits.
 const label = (key: string) =>
   i18n.t(key).replace(/[₀-₉]/g, (digit) => String(digit.charCodeAt(0) - 0x2080));
 
@@ -134,16 +139,19 @@ export function formatDocumentDateTime(moment: Date): string {
 export function EncounterDocument({ snapshot, clinic = noClinic }: EncounterDocumentProps) {
   return (
     <Document>
-      <Page size="A4" style={styles.page}>
+      {/* The toolkit's newer pagination keeps a heading with the lines under it, as the history does. */}
+      <Page size="A4" style={styles.page} experimentalPagination>
         <Header snapshot={snapshot} clinic={clinic} />
-        <PatientSection snapshot={snapshot} />
-        <VitalsSection snapshot={snapshot} />
-        <ClinicalNotesSection snapshot={snapshot} />
-        {!!snapshot.recommendations && (
-          <Section title={label('encounter.pdf.recommendations')}>
-            <Text style={styles.indentedText}>{snapshot.recommendations}</Text>
-          </Section>
-        )}
+        <SectionStack gap={14}>
+          <PatientSection snapshot={snapshot} />
+          <VitalsSection snapshot={snapshot} />
+          <ClinicalNotesSection snapshot={snapshot} />
+          {!!snapshot.recommendations && (
+            <Section title={label('encounter.pdf.recommendations')} borderColor={documentColors.border}>
+              <Text style={styles.indentedText}>{snapshot.recommendations}</Text>
+            </Section>
+          )}
+        </SectionStack>
         <SignatureBlock clinic={clinic} />
       </Page>
     </Document>
@@ -153,7 +161,7 @@ export function EncounterDocument({ snapshot, clinic = noClinic }: EncounterDocu
 function Header({ snapshot, clinic }: { snapshot: EncounterSnapshot; clinic: ClinicProfile }) {
   const details = [clinic.address, clinic.city, clinic.phone, clinic.email].filter((part) => part).join('  ·  ');
   return (
-    <View style={styles.header}>
+    <View style={styles.header} wrap={false}>
       <Text style={styles.reportTitle}>{label('encounter.pdf.reportTitle')}</Text>
       <View style={styles.headerLeft}>
         {clinic.clinicName ? (
@@ -172,18 +180,17 @@ function Header({ snapshot, clinic }: { snapshot: EncounterSnapshot; clinic: Cli
   );
 }
 
-function Section({ title, children }: { title: string; children: ReactNode }) {
-  return (
-    <View style={styles.section}>
-      <Text style={styles.sectionTitle}>{title}</Text>
-      <View style={styles.sectionBody}>{children}</View>
-    </View>
-  );
+interface CellProps {
+  labelKey: string;
+  value: string;
+  danger?: boolean;
+  // The row's second cell.
+  right?: boolean;
 }
 
-function Cell({ labelKey, value, danger = false }: { labelKey: string; value: string; danger?: boolean }) {
+function Cell({ labelKey, value, danger = false, right = false }: CellProps) {
   return (
-    <View style={styles.cell}>
+    <View style={[styles.cell, right ? styles.rightCell : styles.leftCell]}>
       <Text style={styles.cellLabel}>{label(labelKey)}</Text>
       <Text style={danger ? [styles.cellValue, styles.allergies] : styles.cellValue}>{value}</Text>
     </View>
@@ -206,31 +213,33 @@ function birthDateText(dateOfBirth: string | null | undefined): string {
 function PatientSection({ snapshot }: { snapshot: EncounterSnapshot }) {
   const patient: Patient | null = snapshot.fullLinkedPatient;
   return (
-    <Section title={label('encounter.pdf.patient')}>
-      <View style={styles.gridRow}>
-        <Cell labelKey="encounter.pdf.name" value={snapshot.patientName} />
-        <Cell labelKey="encounter.pdf.phone" value={snapshot.phone} />
-      </View>
-      {patient && (
-        <>
-          <View style={styles.gridRow}>
-            <Cell labelKey="encounter.pdf.personalNumber" value={orDash(patient.personalNumber)} />
-            <Cell labelKey="encounter.pdf.gender" value={genderText(patient.gender)} />
-          </View>
-          <View style={styles.gridRow}>
-            <Cell labelKey="encounter.pdf.dateOfBirth" value={birthDateText(patient.dateOfBirth)} />
-            <Cell labelKey="encounter.pdf.city" value={orDash(patient.city)} />
-          </View>
-          <View style={styles.gridRow}>
-            <Cell labelKey="encounter.pdf.bloodType" value={orDash(patient.bloodType)} />
-            <Cell labelKey="encounter.pdf.email" value={orDash(patient.email)} />
-          </View>
-          <View style={styles.gridRow}>
-            <Cell labelKey="encounter.pdf.allergies" value={orDash(patient.allergies)} danger={!!patient.allergies} />
-            <Cell labelKey="encounter.pdf.medicalHistory" value={orDash(patient.medicalHistory)} />
-          </View>
-        </>
-      )}
+    <Section title={label('encounter.pdf.patient')} borderColor={documentColors.border}>
+      <Stack gap={3}>
+        <View style={styles.gridRow}>
+          <Cell labelKey="encounter.pdf.name" value={snapshot.patientName} />
+          <Cell labelKey="encounter.pdf.phone" value={snapshot.phone} right />
+        </View>
+        {patient && (
+          <>
+            <View style={styles.gridRow}>
+              <Cell labelKey="encounter.pdf.personalNumber" value={orDash(patient.personalNumber)} />
+              <Cell labelKey="encounter.pdf.gender" value={genderText(patient.gender)} right />
+            </View>
+            <View style={styles.gridRow}>
+              <Cell labelKey="encounter.pdf.dateOfBirth" value={birthDateText(patient.dateOfBirth)} />
+              <Cell labelKey="encounter.pdf.city" value={orDash(patient.city)} right />
+            </View>
+            <View style={styles.gridRow}>
+              <Cell labelKey="encounter.pdf.bloodType" value={orDash(patient.bloodType)} />
+              <Cell labelKey="encounter.pdf.email" value={orDash(patient.email)} right />
+            </View>
+            <View style={styles.gridRow}>
+              <Cell labelKey="encounter.pdf.allergies" value={orDash(patient.allergies)} danger={!!patient.allergies} />
+              <Cell labelKey="encounter.pdf.medicalHistory" value={orDash(patient.medicalHistory)} right />
+            </View>
+          </>
+        )}
+      </Stack>
     </Section>
   );
 }
@@ -248,7 +257,7 @@ function VitalsSection({ snapshot }: { snapshot: EncounterSnapshot }) {
   const shown = vitalSigns.filter((sign) => shownInDocument(snapshot, sign));
   if (shown.length === 0) return null;
   return (
-    <Section title={label('encounter.vitals.title')}>
+    <Section title={label('encounter.vitals.title')} borderColor={documentColors.border} whole>
       <View style={styles.vitals}>
         {shown.map((sign) => (
           <View key={sign.key}>
@@ -268,29 +277,32 @@ function ClinicalNotesSection({ snapshot }: { snapshot: EncounterSnapshot }) {
   );
   if (items.length === 0) return null;
   return (
-    <Section title={label('encounter.pdf.clinicalNotes')}>
-      {items.map((section, index) => {
-        const text = snapshot[section.key];
-        const last = index === items.length - 1;
-        return (
-          <View key={section.key} style={last ? styles.note : [styles.note, styles.noteDivided]}>
-            <View style={styles.noteLabel}>
-              <View style={styles.letterBox}>
-                <Text style={styles.letter}>{section.letter}</Text>
+    <Section title={label('encounter.pdf.clinicalNotes')} borderColor={documentColors.border}>
+      <Stack gap={2 * NOTE_SPACE + 1}>
+        {items.map((section, index) => {
+          const text = snapshot[section.key];
+          const last = index === items.length - 1;
+          return (
+            <View key={section.key}>
+              <View style={styles.noteLabel} wrap={false} minPresenceAhead={KEEP_WITH_NEXT}>
+                <View style={styles.letterBox}>
+                  <Text style={styles.letter}>{section.letter}</Text>
+                </View>
+                <Text style={styles.noteTitle}>{section.pdfLabel}</Text>
               </View>
-              <Text style={styles.noteTitle}>{section.pdfLabel}</Text>
+              {!!text && <Text style={styles.indentedText}>{text}</Text>}
+              {section.key === 'plan' && prescriptions.length > 0 && (
+                <View style={text ? [styles.prescriptions, styles.prescriptionsAfterText] : styles.prescriptions}>
+                  {prescriptions.map((item, line) => (
+                    <PrescriptionLine key={line} item={item} />
+                  ))}
+                </View>
+              )}
+              {!last && <RuleBelow space={NOTE_SPACE} color={documentColors.divider} />}
             </View>
-            {!!text && <Text style={styles.indentedText}>{text}</Text>}
-            {section.key === 'plan' && prescriptions.length > 0 && (
-              <View style={text ? [styles.prescriptions, styles.prescriptionsAfterText] : styles.prescriptions}>
-                {prescriptions.map((item, line) => (
-                  <PrescriptionLine key={line} item={item} />
-                ))}
-              </View>
-            )}
-          </View>
-        );
-      })}
+          );
+        })}
+      </Stack>
     </Section>
   );
 }
@@ -298,7 +310,7 @@ function ClinicalNotesSection({ snapshot }: { snapshot: EncounterSnapshot }) {
 function PrescriptionLine({ item }: { item: PrescriptionItem }) {
   const note = prescriptionNote(item);
   return (
-    <View style={styles.prescription}>
+    <View style={styles.prescription} wrap={false}>
       <Text style={styles.drug}>{item.drug}</Text>
       {!!item.dose && <Text style={styles.dose}>{item.dose}</Text>}
       {note !== '' && <Text style={styles.prescriptionNote}>{note}</Text>}

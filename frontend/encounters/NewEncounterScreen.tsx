@@ -14,6 +14,7 @@ import {
 } from '@fluentui/react-components';
 import { PersonAddRegular, PersonRegular, PhoneRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
+import { takeDecimalComma } from '../shared/decimalComma';
 import { PageHeader } from '../shared/PageHeader';
 import { initDatabase, recordDrugUsage, saveEncounter, type PrescriptionItem } from '../data';
 import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
@@ -74,11 +75,11 @@ export interface NewEncounterScreenProps {
   onSaved: (snapshot: EncounterSnapshot) => void;
 }
 
-const numberVitals: { key: Exclude<VitalKey, 'bp'>; unit: string }[] = [
-  { key: 'heartRate', unit: 'bpm' },
-  { key: 'temperature', unit: '°C' },
-  { key: 'spo2', unit: '%' },
-  { key: 'weight', unit: 'kg' },
+const numberVitals: { key: Exclude<VitalKey, 'bp'>; unit: string; labelKey: string; placeholderKey: string }[] = [
+  { key: 'heartRate', unit: 'bpm', labelKey: 'encounter.vitals.heartRate', placeholderKey: 'encounter.vitals.heartRatePlaceholder' },
+  { key: 'temperature', unit: '°C', labelKey: 'encounter.vitals.temperature', placeholderKey: 'encounter.vitals.temperaturePlaceholder' },
+  { key: 'spo2', unit: '%', labelKey: 'encounter.vitals.spo2', placeholderKey: 'encounter.vitals.spo2Placeholder' },
+  { key: 'weight', unit: 'kg', labelKey: 'encounter.vitals.weight', placeholderKey: 'encounter.vitals.weightPlaceholder' },
 ];
 
 export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScreenProps) {
@@ -226,14 +227,15 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
                 onChange={(_, data) => setVital('bp', data.value)}
               />
             </Field>
-            {numberVitals.map(({ key, unit }) => (
-              <Field key={key} label={t(`encounter.vitals.${key}`)}>
+            {numberVitals.map(({ key, unit, labelKey, placeholderKey }) => (
+              <Field key={key} label={t(labelKey)}>
                 <Input
                   className={styles.input}
                   type="number"
                   step="any"
+                  input={{ ref: takeDecimalComma }}
                   contentAfter={<Text size={200}>{unit}</Text>}
-                  placeholder={t(`encounter.vitals.${key}Placeholder`)}
+                  placeholder={t(placeholderKey)}
                   value={vitals[key]}
                   onChange={(_, data) => setVital(key, data.value)}
                 />

@@ -367,4 +367,10 @@ export const enTranslation: TextTable = {
     unsavedWork: 'You have changes that have not been saved. If you close the application now, they will be lost.',
     importRunning: 'An import is running. If you close the application now, it will be left unfinished.',
   },
+  validation: {
+    fillField: 'Fill out this field',
+    selectOption: 'Select one of these options',
+    email: 'Enter an email address',
+    number: 'Enter a number',
+  },
 };

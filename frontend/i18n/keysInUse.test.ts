@@ -101,4 +101,11 @@ describe('keys the front end looks up', () => {
     const missing = uses.filter((use) => missingFrom(table, [use]).length > 0);
     expect(missing.map((use) => `${use.file}: ${use.key}`)).toEqual([]);
   });
+
+  // A key completed from data passes as long as any key starts the same way, so a field added
+  // without its texts would show its raw key: the front end writes every key out whole instead.
+  it('are written out whole, none completed from data', () => {
+    const completed = uses.filter((use) => use.isPrefix);
+    expect(completed.map((use) => `${use.file}: ${use.key}…`)).toEqual([]);
+  });
 });

@@ -367,6 +367,12 @@ export const sqTranslation = {
     unsavedWork: 'Keni të dhëna që nuk janë ruajtur. Nëse e mbyllni aplikacionin tani, ato do të humbasin.',
     importRunning: 'Një importim është në vazhdim. Nëse e mbyllni aplikacionin tani, ai mbetet i papërfunduar.',
   },
+  validation: {
+    fillField: 'Plotësoni këtë fushë',
+    selectOption: 'Zgjidhni një nga këto mundësi',
+    email: 'Shkruani një adresë email-i',
+    number: 'Shkruani një numër',
+  },
 };
 
 export type TextTable = typeof sqTranslation;

@@ -7,7 +7,6 @@ import {
   DialogSurface,
   DialogTitle,
   Field,
-  Input,
   Text,
   makeStyles,
   tokens,
@@ -15,6 +14,7 @@ import {
 import { ArrowDownloadRegular } from '@fluentui/react-icons';
 import type { FormEvent } from 'react';
 import type { EncounterListItem } from '../data';
+import { DateInput } from '../shared/DateInput';
 import { exportVisitsCsv } from './exportVisitsCsv';
 import { buildVisitsCsv } from './visitsCsv';
 
@@ -56,10 +56,10 @@ export function CsvExportDialog({ encounters, from, to, onFromChange, onToChange
             <DialogTitle>Export Visits to CSV</DialogTitle>
             <DialogContent className={styles.body}>
               <Field label="From date">
-                <Input type="date" value={from} onChange={(_event, data) => onFromChange(data.value)} />
+                <DateInput value={from} onChange={(_event, data) => onFromChange(data.value)} />
               </Field>
               <Field label="To date">
-                <Input type="date" value={to} onChange={(_event, data) => onToChange(data.value)} />
+                <DateInput value={to} onChange={(_event, data) => onToChange(data.value)} />
               </Field>
               <Text size={200} className={styles.count}>
                 {`${count} encounter${count === 1 ? '' : 's'} will be exported. Leave dates blank to export all.`}

@@ -46,10 +46,10 @@ const useStyles = makeStyles({
 });
 
 const soapBlocks = [
-  { key: 'subjective', letter: 'S' },
-  { key: 'objective', letter: 'O' },
-  { key: 'assessment', letter: 'A' },
-  { key: 'plan', letter: 'P' },
+  { key: 'subjective', letter: 'S', labelKey: 'encounter.soap.subjective' },
+  { key: 'objective', letter: 'O', labelKey: 'encounter.soap.objective' },
+  { key: 'assessment', letter: 'A', labelKey: 'encounter.soap.assessment' },
+  { key: 'plan', letter: 'P', labelKey: 'encounter.soap.plan' },
 ] as const;
 
 export function soapBadgeColor(letter: string): BadgeProps['color'] {
@@ -74,7 +74,7 @@ export function VisitNotes({ encounter }: { encounter: EncounterListItem }) {
   return (
     <>
       <div className={styles.grid}>
-        {soapBlocks.map(({ key, letter }) => {
+        {soapBlocks.map(({ key, letter, labelKey }) => {
           const note = encounter[key];
           return (
             <div key={key} className={styles.block}>
@@ -82,7 +82,7 @@ export function VisitNotes({ encounter }: { encounter: EncounterListItem }) {
                 <Badge appearance="filled" color={soapBadgeColor(letter)}>
                   {letter}
                 </Badge>
-                <Text weight="semibold">{t(`encounter.soap.${key}`)}</Text>
+                <Text weight="semibold">{t(labelKey)}</Text>
               </div>
               {note ? <Text className={styles.note}>{note}</Text> : <Text className={styles.empty}>—</Text>}
             </div>

@@ -2,6 +2,7 @@ import { Text, makeStyles, tokens } from '@fluentui/react-components';
 import { ChevronDownRegular, ChevronUpRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { Encounter } from '../data';
+import { soapSections } from '../encounters/soapSections';
 import { SoapNoteText } from './DetailField';
 import { encounterSummary, formatShortDate } from './detailFormats';
 import { prescriptionDetails, readPrescriptionLines } from './prescriptionLines';
@@ -55,8 +56,6 @@ const useStyles = makeStyles({
   note: { display: 'block', marginTop: '2px', fontStyle: 'italic', color: tokens.colorNeutralForeground2 },
 });
 
-const soapKeys = ['subjective', 'objective', 'assessment', 'plan'] as const;
-
 export interface EncounterItemProps {
   encounter: Encounter;
   expanded: boolean;
@@ -93,8 +92,8 @@ export function EncounterItem({ encounter, expanded, onToggle }: EncounterItemPr
       </div>
       {expanded && (
         <div className={styles.body}>
-          {soapKeys.map((key) => (
-            <SoapNoteText key={key} label={t(`encounter.soap.${key}`)} value={encounter[key]} />
+          {soapSections.map(({ key, labelKey }) => (
+            <SoapNoteText key={key} label={t(labelKey)} value={encounter[key]} />
           ))}
           {lines.length > 0 && (
             <div className={styles.wide}>

@@ -24,7 +24,7 @@ import { formatShortDate, patientInitials, splitVisits } from './detailFormats';
 import { EncounterItem } from './EncounterItem';
 import { exportPatientHistory } from './exportPatientHistory';
 import { prepareHistoryPdf } from './historyPdf';
-import type { PatientFormValues } from './patientFormValues';
+import { formValuesOf, type PatientFormValues } from './patientFormValues';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
 import { VisitRow } from './VisitRow';
@@ -88,22 +88,6 @@ interface Loaded {
   encounters: Encounter[];
 }
 
-function editorValuesOf(patient: Patient): PatientFormValues {
-  return {
-    firstName: patient.firstName,
-    lastName: patient.lastName,
-    personalNumber: patient.personalNumber,
-    dateOfBirth: patient.dateOfBirth ?? '',
-    gender: patient.gender ?? '',
-    email: patient.email ?? '',
-    phone: patient.phone ?? '',
-    city: patient.city ?? '',
-    bloodType: patient.bloodType ?? '',
-    allergies: patient.allergies ?? '',
-    medicalHistory: patient.medicalHistory ?? '',
-  };
-}
-
 export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenProps) {
   const styles = useStyles();
   const { t } = useTranslation();
@@ -124,7 +108,7 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
   const focus = usePendingFocus<FocusTarget>();
   const shownPatient = loaded?.patient ?? null;
   useAskBeforeLeaving(
-    editorValues !== null && shownPatient !== null && !sameFields(editorValues, editorValuesOf(shownPatient))
+    editorValues !== null && shownPatient !== null && !sameFields(editorValues, formValuesOf(shownPatient))
       ? 'closing.unsavedWork'
       : null,
   );
@@ -299,7 +283,7 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
               ref={focus.target('edit')}
               appearance="subtle"
               icon={<EditRegular />}
-              onClick={() => setEditorValues(editorValuesOf(patient))}
+              onClick={() => setEditorValues(formValuesOf(patient))}
             >
               {t('patientDetail.edit')}
             </Button>

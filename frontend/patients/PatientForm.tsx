@@ -15,14 +15,18 @@ import {
 import { CalendarRegular, MailRegular, PersonRegular, PhoneRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { addPatient, initDatabase, type Gender } from '../data';
+import { GENDERS } from '../data/tables';
 import {
   emptyPatientForm,
+  genderLabelKeys,
   missingRequiredFields,
+  patientFieldTexts,
   registrationBloodTypes,
   type PatientFormValues,
 } from './patientFormValues';
 import { registrationFailureKey } from './registrationFailure';
 import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
+import { DateInput } from '../shared/DateInput';
 import { filterPhone } from '../shared/filterPhone';
 import { sameFields } from '../shared/sameFields';
 import { showAlert } from '../shared/showAlert';
@@ -99,8 +103,12 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
     }
   };
 
+  const placeholder = (field: keyof PatientFormValues) => {
+    const { placeholderKey } = patientFieldTexts[field];
+    return placeholderKey && t(placeholderKey);
+  };
   const fieldProps = (field: keyof PatientFormValues, required: boolean) => ({
-    label: t(`patientRegistration.fields.${field}`),
+    label: t(patientFieldTexts[field].labelKey),
     required,
     validationState: missing.has(field) ? ('error' as const) : ('none' as const),
     validationMessage: missing.has(field) ? t('patientRegistration.required') : undefined,
@@ -110,14 +118,18 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
     { type = 'text', icon, required = true }: { type?: 'text' | 'date' | 'tel' | 'email'; icon?: ReactElement; required?: boolean } = {},
   ) => (
     <Field {...fieldProps(field, required)}>
-      <Input
-        type={type}
-        name={field}
-        value={values[field]}
-        contentBefore={icon}
-        placeholder={type === 'date' ? undefined : t(`patientRegistration.fields.${field}Placeholder`)}
-        onChange={(_, data) => set(field, field === 'phone' ? filterPhone(data.value) : data.value)}
-      />
+      {type === 'date' ? (
+        <DateInput name={field} value={values[field]} contentBefore={icon} onChange={(_, data) => set(field, data.value)} />
+      ) : (
+        <Input
+          type={type}
+          name={field}
+          value={values[field]}
+          contentBefore={icon}
+          placeholder={placeholder(field)}
+          onChange={(_, data) => set(field, field === 'phone' ? filterPhone(data.value) : data.value)}
+        />
+      )}
     </Field>
   );
   const textArea = (field: 'allergies' | 'medicalHistory') => (
@@ -126,7 +138,7 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
         name={field}
         className={styles.textarea}
         value={values[field]}
-        placeholder={t(`patientRegistration.fields.${field}Placeholder`)}
+        placeholder={placeholder(field)}
         onChange={(_, data) => set(field, data.value)}
       />
     </Field>
@@ -144,8 +156,8 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
         {textInput('dateOfBirth', { type: 'date', icon: <CalendarRegular /> })}
         <Field {...fieldProps('gender', true)} className={styles.wide}>
           <RadioGroup layout="horizontal" value={values.gender} onChange={(_, data) => set('gender', data.value)}>
-            {(['male', 'female', 'other'] as const).map((gender) => (
-              <Radio key={gender} value={gender} label={t(`patientRegistration.fields.${gender}`)} />
+            {GENDERS.map((gender) => (
+              <Radio key={gender} value={gender} label={t(genderLabelKeys[gender])} />
             ))}
           </RadioGroup>
         </Field>

@@ -7,10 +7,12 @@ import { renderToBuffer } from '@react-pdf/renderer';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { ClinicProfile, Encounter, Patient } from '../data';
 import { PatientHistoryDocument } from './PatientHistoryDocument';
+import { registerDocumentFonts } from '../shared/documentFonts';
 
 const run = promisify(execFile);
 let folder: string;
 beforeAll(async () => {
+  registerDocumentFonts();
   folder = await mkdtemp(join(tmpdir(), 'history-document-'));
 });
 afterAll(async () => {

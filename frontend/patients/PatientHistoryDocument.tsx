@@ -1,50 +1,48 @@
 import type { ReactElement } from 'react';
 import { Document, Image, Page, StyleSheet, Text, View, type DocumentProps } from '@react-pdf/renderer';
 import type { ClinicProfile, Encounter, Patient } from '../data';
+import { DOCUMENT_FONT, documentType } from '../shared/documentFonts';
+import { FRAME_FOOT, KEEP_WITH_NEXT, RuleBelow, Section, SectionStack, Stack } from '../shared/DocumentFrame';
 import { genderAbbreviation } from './genderAbbreviation';
-import { formatDocumentDate, historyPrescriptionText, historyTitle, printedToday } from './historyFormats';
+import { formatDocumentDate, historyPrescriptionText, historySoapSections, historyTitle, printedToday } from './historyFormats';
 import { readPrescriptionLines } from './prescriptionLines';
 
 const MUTED = '#444444';
+const { bold, italic } = documentType;
+// Between two encounters: 10 pt under the first, the rule, 12 pt above the next.
+const ABOVE_RULE = 10;
+const BELOW_RULE = 12;
+// A patient cell's label, beside the start of its value.
+const LABEL_WIDTH = 80;
 
 const styles = StyleSheet.create({
-  page: { padding: 48, fontFamily: 'Helvetica', fontSize: 10, color: '#000000' },
+  page: { padding: 48, fontFamily: DOCUMENT_FONT, fontSize: 10, color: '#000000' },
   letterhead: {
     flexDirection: 'row',
     alignItems: 'flex-start',
+    columnGap: 12,
     paddingBottom: 10,
     borderBottomWidth: 1.5,
     borderBottomColor: '#000000',
     marginBottom: 18,
   },
-  letterheadLeft: { flexGrow: 1, flexShrink: 1 },
-  clinicName: { fontFamily: 'Helvetica-Bold', fontSize: 14, marginBottom: 2 },
+  letterheadLeft: { flexGrow: 1, flexShrink: 1, flexBasis: 0 },
+  clinicName: { ...bold, fontSize: 14, marginBottom: 2 },
   clinicContact: { fontSize: 8, color: MUTED, lineHeight: 1.5 },
-  patientName: { fontFamily: 'Helvetica-Bold', fontSize: 11, marginBottom: 2 },
-  letterheadRight: { alignItems: 'flex-end', gap: 4 },
+  patientName: { ...bold, fontSize: 11, marginBottom: 2 },
+  letterheadRight: { flexShrink: 0, alignItems: 'flex-end', gap: 4 },
   image: { width: 56, height: 56, objectFit: 'contain' },
   printed: { fontSize: 8, color: MUTED, textAlign: 'right' },
-  section: { borderWidth: 1, borderColor: '#000000', marginBottom: 14 },
-  sectionTitle: {
-    fontFamily: 'Helvetica-Bold',
-    fontSize: 9,
-    textTransform: 'uppercase',
-    letterSpacing: 0.8,
-    paddingVertical: 4,
-    paddingHorizontal: 8,
-    borderBottomWidth: 1,
-    borderBottomColor: '#000000',
-  },
-  sectionBody: { paddingVertical: 6, paddingHorizontal: 8 },
-  grid: { flexDirection: 'row', flexWrap: 'wrap', columnGap: 4, rowGap: 3 },
-  cell: { width: '48%', flexDirection: 'row' },
-  wideCell: { width: '100%', flexDirection: 'row' },
-  label: { fontFamily: 'Helvetica-Bold', fontSize: 9, width: 80 },
-  value: { fontSize: 9, flexGrow: 1, flexShrink: 1 },
-  noEncounters: { fontFamily: 'Helvetica-Oblique', fontSize: 9, color: MUTED },
-  encounter: {},
-  encounterSeparated: { paddingBottom: 10, borderBottomWidth: 1, borderBottomColor: '#cccccc', marginBottom: 12 },
-  encounterDate: { fontFamily: 'Helvetica-Bold', fontSize: 10, marginBottom: 6 },
+  // A value wraps inside its cell, and the row grows to the taller of its two. A row split across
+  // pages goes on laid out again with only what is still to draw: nothing is stretched to the row's
+  // height, which would keep it from splitting, and the value keeps clear of its label by itself.
+  grid: { flexDirection: 'row', flexWrap: 'wrap', alignItems: 'flex-start', columnGap: 4, rowGap: 3 },
+  cell: { width: '48%' },
+  wideCell: { width: '100%' },
+  label: { ...bold, position: 'absolute', top: 0, left: 0, fontSize: 9, width: LABEL_WIDTH },
+  value: { fontSize: 9, marginLeft: LABEL_WIDTH },
+  noEncounters: { ...italic, fontSize: 9, color: MUTED },
+  encounterDate: { ...bold, fontSize: 10, marginBottom: 6 },
   soapRows: { gap: 6 },
   soapHeading: { flexDirection: 'row', alignItems: 'center', marginBottom: 2 },
   letterBox: {
@@ -56,11 +54,11 @@ const styles = StyleSheet.create({
     justifyContent: 'center',
     marginRight: 5,
   },
-  letter: { fontFamily: 'Helvetica-Bold', fontSize: 8 },
-  soapLabel: { fontFamily: 'Helvetica-Bold', fontSize: 9 },
+  letter: { ...bold, fontSize: 8 },
+  soapLabel: { ...bold, fontSize: 9 },
   soapText: { fontSize: 9, lineHeight: 1.5, marginLeft: 19 },
   prescriptionsTitle: {
-    fontFamily: 'Helvetica-Bold',
+    ...bold,
     fontSize: 8,
     color: MUTED,
     textTransform: 'uppercase',
@@ -70,10 +68,11 @@ const styles = StyleSheet.create({
   },
   prescriptionLines: { gap: 2 },
   prescriptionLine: { flexDirection: 'row' },
-  drug: { fontFamily: 'Helvetica-Bold', fontSize: 9, width: 140 },
+  drug: { ...bold, fontSize: 9, width: 140, flexShrink: 0 },
   prescriptionText: { fontSize: 8, color: MUTED, flexGrow: 1, flexShrink: 1 },
+  // 28 pt under the history's bottom line, which hangs below its content.
   doctor: {
-    marginTop: 28,
+    marginTop: 28 + FRAME_FOOT,
     paddingTop: 8,
     borderTopWidth: 1,
     borderTopColor: '#000000',
@@ -82,15 +81,8 @@ const styles = StyleSheet.create({
     alignItems: 'flex-end',
   },
   doctorTitle: { fontSize: 8, color: MUTED, marginBottom: 2 },
-  doctorName: { fontFamily: 'Helvetica-Bold', fontSize: 10 },
+  doctorName: { ...bold, fontSize: 10 },
 });
-
-export const historySoapSections = [
-  { key: 'subjective', letter: 'S', label: 'Subjective' },
-  { key: 'objective', letter: 'O', label: 'Objective' },
-  { key: 'assessment', letter: 'A', label: 'Assessment' },
-  { key: 'plan', letter: 'P', label: 'Plan' },
-] as const;
 
 export interface PatientHistoryDocumentProps {
   patient: Patient;
@@ -108,7 +100,7 @@ export function PatientHistoryDocument({ patient, encounters, clinic }: PatientH
       {/* The toolkit's older pagination lays the rest of the document out again for every page,
           so a long history cost the square of its length; this one measures the content once. */}
       <Page size="A4" style={styles.page} experimentalPagination>
-        <View style={styles.letterhead}>
+        <View style={styles.letterhead} wrap={false}>
           <View style={styles.letterheadLeft}>
             <Text style={styles.clinicName}>{profile.clinicName || 'Patient History'}</Text>
             {contact !== '' && <Text style={styles.clinicContact}>{contact}</Text>}
@@ -119,19 +111,20 @@ export function PatientHistoryDocument({ patient, encounters, clinic }: PatientH
             <Text style={styles.printed}>{`Printed ${printedToday(new Date())}`}</Text>
           </View>
         </View>
-        <PatientSection patient={patient} />
-        <View style={styles.section}>
-          <Text style={styles.sectionTitle}>{historyTitle(encounters.length)}</Text>
-          <View style={styles.sectionBody}>
+        <SectionStack gap={14}>
+          <PatientSection patient={patient} />
+          <Section title={historyTitle(encounters.length)} borderColor="#000000">
             {encounters.length === 0 ? (
               <Text style={styles.noEncounters}>No encounters recorded.</Text>
             ) : (
-              encounters.map((encounter, index) => (
-                <EncounterBlock key={encounter.id} encounter={encounter} last={index === encounters.length - 1} />
-              ))
+              <Stack gap={ABOVE_RULE + 1 + BELOW_RULE}>
+                {encounters.map((encounter, index) => (
+                  <EncounterBlock key={encounter.id} encounter={encounter} last={index === encounters.length - 1} />
+                ))}
+              </Stack>
             )}
-          </View>
-        </View>
+          </Section>
+        </SectionStack>
         {(profile.doctorName || profile.doctorTitle || profile.signature) && (
           <View style={styles.doctor} wrap={false}>
             <View>
@@ -159,9 +152,8 @@ function PatientSection({ patient }: { patient: Patient }) {
   if (patient.email) cells.push({ label: 'Email', value: patient.email });
   if (patient.allergies) cells.push({ label: 'Allergies', value: patient.allergies, wide: true });
   return (
-    <View style={styles.section}>
-      <Text style={styles.sectionTitle}>Patient Information</Text>
-      <View style={[styles.sectionBody, styles.grid]}>
+    <Section title="Patient Information" borderColor="#000000">
+      <View style={styles.grid}>
         {cells.map(({ label, value, wide }) => (
           <View key={label} style={wide ? styles.wideCell : styles.cell}>
             <Text style={styles.label}>{label}</Text>
@@ -169,7 +161,7 @@ function PatientSection({ patient }: { patient: Patient }) {
           </View>
         ))}
       </View>
-    </View>
+    </Section>
   );
 }
 
@@ -177,12 +169,15 @@ function EncounterBlock({ encounter, last }: { encounter: Encounter; last: boole
   const lines = readPrescriptionLines(encounter.prescriptions);
   const rows = historySoapSections.filter(({ key }) => encounter[key]);
   return (
-    <View style={last ? styles.encounter : styles.encounterSeparated}>
-      <Text style={styles.encounterDate}>{formatDocumentDate(encounter.createdAt)}</Text>
+    <View>
+      {/* The date and each heading stay on the page of the first lines under them. */}
+      <Text style={styles.encounterDate} minPresenceAhead={KEEP_WITH_NEXT}>
+        {formatDocumentDate(encounter.createdAt)}
+      </Text>
       <View style={styles.soapRows}>
         {rows.map(({ key, letter, label }) => (
           <View key={key}>
-            <View style={styles.soapHeading}>
+            <View style={styles.soapHeading} wrap={false} minPresenceAhead={KEEP_WITH_NEXT}>
               <View style={styles.letterBox}>
                 <Text style={styles.letter}>{letter}</Text>
               </View>
@@ -194,10 +189,12 @@ function EncounterBlock({ encounter, last }: { encounter: Encounter; last: boole
       </View>
       {lines.length > 0 && (
         <View>
-          <Text style={styles.prescriptionsTitle}>Prescriptions</Text>
+          <Text style={styles.prescriptionsTitle} minPresenceAhead={KEEP_WITH_NEXT}>
+            Prescriptions
+          </Text>
           <View style={styles.prescriptionLines}>
             {lines.map((line, index) => (
-              <View key={index} style={styles.prescriptionLine}>
+              <View key={index} style={styles.prescriptionLine} wrap={false}>
                 <Text style={styles.drug}>{line.drug}</Text>
                 <Text style={styles.prescriptionText}>{historyPrescriptionText(line)}</Text>
               </View>
@@ -205,6 +202,7 @@ function EncounterBlock({ encounter, last }: { encounter: Encounter; last: boole
           </View>
         </View>
       )}
+      {!last && <RuleBelow space={ABOVE_RULE} color="#cccccc" />}
     </View>
   );
 }

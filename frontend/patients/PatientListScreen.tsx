@@ -27,6 +27,16 @@ import { showAlert } from '../shared/showAlert';
 const SEARCH_PAUSE_MS = 200;
 const COPIED_MARK_MS = 1500;
 
+const headerKeys = [
+  'patientList.table.name',
+  'patientList.table.personalNumber',
+  'patientList.table.dateOfBirth',
+  'patientList.table.gender',
+  'patientList.table.phone',
+  'patientList.table.city',
+  'patientList.table.actions',
+] as const;
+
 const useStyles = makeStyles({
   loading: { display: 'flex', justifyContent: 'center', padding: tokens.spacingHorizontalXXL },
   page: {
@@ -145,8 +155,8 @@ export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListSc
           <Table className={styles.table}>
             <TableHeader>
               <TableRow>
-                {(['name', 'personalNumber', 'dateOfBirth', 'gender', 'phone', 'city', 'actions'] as const).map((column) => (
-                  <TableHeaderCell key={column}>{t(`patientList.table.${column}`)}</TableHeaderCell>
+                {headerKeys.map((key) => (
+                  <TableHeaderCell key={key}>{t(key)}</TableHeaderCell>
                 ))}
               </TableRow>
             </TableHeader>

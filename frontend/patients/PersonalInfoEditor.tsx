@@ -12,7 +12,9 @@ import {
 } from '@fluentui/react-components';
 import { DismissRegular, SaveRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
-import type { PatientFormValues } from './patientFormValues';
+import { GENDERS } from '../data/tables';
+import { DateInput } from '../shared/DateInput';
+import { genderLabelKeys, patientFieldTexts, type PatientFormValues } from './patientFormValues';
 
 export const detailBloodTypes = ['A+', 'A-', 'B+', 'B-', 'O+', 'O-', 'AB+', 'AB-'] as const;
 
@@ -42,18 +44,22 @@ export interface PersonalInfoEditorProps {
 export function PersonalInfoEditor({ values, saving, onChange, onCancel, onSave }: PersonalInfoEditorProps) {
   const styles = useStyles();
   const { t } = useTranslation();
-  const label = (field: string) => t(`patientRegistration.fields.${field}`);
+  const label = (field: keyof PatientFormValues) => t(patientFieldTexts[field].labelKey);
   const set = (field: keyof PatientFormValues, value: string) => onChange({ ...values, [field]: value });
   const input = (field: keyof PatientFormValues, type: 'text' | 'date' | 'tel' | 'email' = 'text', disabled = false) => (
     <Field label={label(field)}>
-      <Input
-        type={type}
-        value={values[field]}
-        disabled={disabled}
-        // The editor opens on its first field, in the place of the button that opened it.
-        autoFocus={field === 'firstName'}
-        onChange={(_, data) => set(field, data.value)}
-      />
+      {type === 'date' ? (
+        <DateInput value={values[field]} disabled={disabled} onChange={(_, data) => set(field, data.value)} />
+      ) : (
+        <Input
+          type={type}
+          value={values[field]}
+          disabled={disabled}
+          // The editor opens on its first field, in the place of the button that opened it.
+          autoFocus={field === 'firstName'}
+          onChange={(_, data) => set(field, data.value)}
+        />
+      )}
     </Field>
   );
   const textArea = (field: 'allergies' | 'medicalHistory') => (
@@ -87,8 +93,8 @@ export function PersonalInfoEditor({ values, saving, onChange, onCancel, onSave 
         </Field>
         <Field label={label('gender')} className={styles.wide}>
           <RadioGroup layout="horizontal" value={values.gender} onChange={(_, data) => set('gender', data.value)}>
-            {(['male', 'female', 'other'] as const).map((gender) => (
-              <Radio key={gender} value={gender} label={label(gender)} />
+            {GENDERS.map((gender) => (
+              <Radio key={gender} value={gender} label={t(genderLabelKeys[gender])} />
             ))}
           </RadioGroup>
         </Field>

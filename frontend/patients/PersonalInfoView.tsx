@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { Patient } from '../data';
 import { DetailField } from './DetailField';
 import { formatShortDate } from './detailFormats';
+import { genderLabelKeys, patientFieldTexts, type PatientFormValues } from './patientFormValues';
 
 const useStyles = makeStyles({
   grid: {
@@ -29,7 +30,7 @@ export interface PersonalInfoViewProps {
 export function PersonalInfoView({ patient, lastAssessment }: PersonalInfoViewProps) {
   const styles = useStyles();
   const { t } = useTranslation();
-  const label = (field: string) => t(`patientRegistration.fields.${field}`);
+  const label = (field: keyof PatientFormValues) => t(patientFieldTexts[field].labelKey);
   const wide = (text: string, value: string | null) =>
     value ? <DetailField className={styles.wide} label={text} value={value} /> : null;
   return (
@@ -38,7 +39,7 @@ export function PersonalInfoView({ patient, lastAssessment }: PersonalInfoViewPr
       <DetailField label={label('lastName')} value={patient.lastName} />
       <DetailField label={label('personalNumber')} value={patient.personalNumber} />
       <DetailField label={label('dateOfBirth')} value={patient.dateOfBirth ? formatShortDate(patient.dateOfBirth) : ''} />
-      <DetailField label={label('gender')} value={patient.gender ? label(patient.gender) : ''} />
+      <DetailField label={label('gender')} value={patient.gender ? t(genderLabelKeys[patient.gender]) : ''} />
       <DetailField label={label('phone')} value={patient.phone} />
       <DetailField label={label('email')} value={patient.email} />
       <DetailField label={label('city')} value={patient.city} />

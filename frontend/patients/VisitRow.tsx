@@ -2,7 +2,7 @@ import type { Ref } from 'react';
 import { Badge, Button, Text, makeStyles, tokens } from '@fluentui/react-components';
 import { CalendarRegular, ClockRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
-import type { Visit } from '../data';
+import type { Visit, VisitStatus } from '../data';
 import { formatShortDate, formatVisitTimeRange } from './detailFormats';
 
 const useStyles = makeStyles({
@@ -23,6 +23,11 @@ const useStyles = makeStyles({
 });
 
 const statusColours = { scheduled: 'informative', completed: 'success', cancelled: 'danger' } as const;
+const statusKeys: Record<VisitStatus, string> = {
+  scheduled: 'scheduleVisit.status.scheduled',
+  completed: 'scheduleVisit.status.completed',
+  cancelled: 'scheduleVisit.status.cancelled',
+};
 
 export interface VisitRowProps {
   visit: Visit;
@@ -37,7 +42,7 @@ export function VisitRow({ visit, onCancel, cancelRef }: VisitRowProps) {
   const upcoming = onCancel !== undefined;
   const badge = (
     <Badge appearance="tint" color={upcoming ? 'success' : (statusColours[visit.status] ?? 'informative')}>
-      {t(`scheduleVisit.status.${visit.status}`)}
+      {t(statusKeys[visit.status])}
     </Badge>
   );
   return (

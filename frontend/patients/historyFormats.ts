@@ -19,6 +19,14 @@ export function printedToday(now: Date): string {
   return formatDocumentDate(toDateKey(now));
 }
 
+// The SOAP rows in print order; each letter is the initial of its English label.
+export const historySoapSections = [
+  { key: 'subjective', letter: 'S', label: 'Subjective' },
+  { key: 'objective', letter: 'O', label: 'Objective' },
+  { key: 'assessment', letter: 'A', label: 'Assessment' },
+  { key: 'plan', letter: 'P', label: 'Plan' },
+] as const;
+
 export function historyTitle(encounterCount: number): string {
   return `Clinical History  (${encounterCount} encounter${encounterCount === 1 ? '' : 's'})`;
 }

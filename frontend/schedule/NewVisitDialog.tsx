@@ -18,6 +18,7 @@ import {
 import { AddRegular, CallRegular, ClockRegular, PersonRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { PatientMatch, VisitInput } from '../data';
+import { takeDecimalComma } from '../shared/decimalComma';
 import { filterPhone } from '../shared/filterPhone';
 import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
 import { focusFell } from '../shared/focusFell';
@@ -64,12 +65,12 @@ const useStyles = makeStyles({
 });
 
 type VitalField = 'bp' | 'heartRate' | 'temperature' | 'spo2' | 'weight';
-const vitalFields: { field: VitalField; number: boolean; unit?: string }[] = [
-  { field: 'bp', number: false },
-  { field: 'heartRate', number: true, unit: 'bpm' },
-  { field: 'temperature', number: true, unit: '°C' },
-  { field: 'spo2', number: true, unit: '%' },
-  { field: 'weight', number: true, unit: 'kg' },
+const vitalFields: { field: VitalField; number: boolean; unit?: string; labelKey: string; placeholderKey: string }[] = [
+  { field: 'bp', number: false, labelKey: 'scheduleVisit.fields.bp', placeholderKey: 'scheduleVisit.fields.bpPlaceholder' },
+  { field: 'heartRate', number: true, unit: 'bpm', labelKey: 'scheduleVisit.fields.heartRate', placeholderKey: 'scheduleVisit.fields.heartRatePlaceholder' },
+  { field: 'temperature', number: true, unit: '°C', labelKey: 'scheduleVisit.fields.temperature', placeholderKey: 'scheduleVisit.fields.temperaturePlaceholder' },
+  { field: 'spo2', number: true, unit: '%', labelKey: 'scheduleVisit.fields.spo2', placeholderKey: 'scheduleVisit.fields.spo2Placeholder' },
+  { field: 'weight', number: true, unit: 'kg', labelKey: 'scheduleVisit.fields.weight', placeholderKey: 'scheduleVisit.fields.weightPlaceholder' },
 ];
 const emptyVitals: Record<VitalField, string> = { bp: '', heartRate: '', temperature: '', spo2: '', weight: '' };
 
@@ -224,13 +225,14 @@ function NewVisitForm({ day, time, title, onClose, onBook }: NewVisitFormProps) 
             {t('scheduleVisit.fields.vitals')}
           </Text>
           <div className={styles.vitals}>
-            {vitalFields.map(({ field, number, unit }) => (
-              <Field key={field} label={t(`scheduleVisit.fields.${field}`)}>
+            {vitalFields.map(({ field, number, unit, labelKey, placeholderKey }) => (
+              <Field key={field} label={t(labelKey)}>
                 <Input
                   className={styles.input}
                   type={number ? 'number' : 'text'}
                   step={number ? 'any' : undefined}
-                  placeholder={t(`scheduleVisit.fields.${field}Placeholder`)}
+                  input={number ? { ref: takeDecimalComma } : undefined}
+                  placeholder={t(placeholderKey)}
                   contentAfter={unit}
                   value={vitals[field]}
                   onChange={(_event, data) => setVitals((held) => ({ ...held, [field]: data.value }))}

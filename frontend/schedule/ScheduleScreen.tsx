@@ -136,6 +136,7 @@ export function ScheduleScreen({ onViewPatient, onNewEncounter }: ScheduleScreen
           visits={visits}
           upcomingCount={upcoming.count}
           onWeekChange={setMonday}
+          covered={slotDialog.open || details.open || newVisit.open}
           onFreeSlot={openNewVisitDialog}
           onVisit={(visit, day, time) => {
             setSelectedSlot({ day, time });

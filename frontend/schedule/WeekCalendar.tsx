@@ -71,6 +71,9 @@ const useStyles = makeStyles({
   todayText: { color: tokens.colorBrandForeground1 },
   todayNumber: { color: tokens.colorBrandForeground1, fontWeight: tokens.fontWeightBold },
   body: { flexGrow: 1, overflow: 'auto', minHeight: 0 },
+  // WebKit draws a scroll area's overlay indicator over everything, an open dialog too, where it
+  // looks like the dialog's own scroll bar: the week does not scroll while a dialog covers it.
+  covered: { overflowY: 'hidden' },
   grid: { display: 'grid', gridTemplateColumns: columns, minWidth: '480px' },
   timeCell: {
     boxSizing: 'border-box',
@@ -142,12 +145,14 @@ export interface WeekCalendarProps {
   onFreeSlot: (day: Date, label: string) => void;
   onVisit: (visit: Visit, day: Date, label: string) => void;
   onSeveralVisits: (visits: Visit[], day: Date, label: string) => void;
+  // A dialog of the schedule is open over the week.
+  covered?: boolean;
 }
 
 // The week from Monday to Sunday as 15-minute slots, with its navigation and footer. Today, past
 // slots and the current week are read from the clock at every draw.
 export function WeekCalendar(props: WeekCalendarProps) {
-  const { monday, visits, upcomingCount, onWeekChange } = props;
+  const { monday, visits, upcomingCount, onWeekChange, covered = false } = props;
   const { t } = useTranslation();
   const styles = useStyles();
   const body = useRef<HTMLDivElement>(null);
@@ -218,7 +223,7 @@ export function WeekCalendar(props: WeekCalendarProps) {
             );
           })}
         </div>
-        <div ref={body} className={styles.body} data-testid="week-grid">
+        <div ref={body} className={mergeClasses(styles.body, covered && styles.covered)} data-testid="week-grid">
           <div className={styles.grid} {...arrowKeys}>
             {daySlots.map((slot) => (
               <SlotRow key={slot.label} slot={slot} days={days} {...props} />

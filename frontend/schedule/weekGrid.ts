@@ -1,6 +1,7 @@
 import { twoDigits } from '../shared/dateDigits';
 
-// The slot grid of a day: 15-minute slots from 07:00 up to 20:00, one row of 28 px each.
+// The slot grid of a day: slots of equal length from the first hour up to the end hour, one row
+// of equal height each. The schedule takes its hours from here only.
 export const firstSlotHour = 7;
 export const slotEndHour = 20;
 export const slotMinutes = 15;
@@ -21,8 +22,12 @@ export const daySlots: readonly DaySlot[] = Array.from(
   },
 );
 
+// How many of the day's slots lie before the time, with the part of its own slot gone by.
+export function slotsBefore(time: Date): number {
+  return ((time.getHours() - firstSlotHour) * 60 + time.getMinutes()) / slotMinutes;
+}
+
 // How far the grid body starts scrolled: the row of the current time about four rows below the top.
 export function firstScrollTop(now: Date): number {
-  const minutesIn = (now.getHours() - firstSlotHour) * 60 + now.getMinutes();
-  return Math.max(0, (minutesIn / slotMinutes) * slotRowHeight - 120);
+  return Math.max(0, slotsBefore(now) * slotRowHeight - 120);
 }

@@ -39,8 +39,17 @@ const useStyles = makeStyles({
   surface: { maxWidth: 'min(680px, 90vw)' },
   explanation: { display: 'block', color: tokens.colorNeutralForeground3, marginBottom: tokens.spacingVerticalS },
   cropArea: { maxHeight: '60vh', overflowY: 'auto', display: 'flex', justifyContent: 'center' },
-  // The tool's own style sheet has the picture inherit its height limit from the tool.
-  cropTool: { maxHeight: '55vh' },
+  // The tool's own style sheet has the picture inherit its height limit from the tool. The tool's
+  // dark mask is an SVG mask in per cent of the picture, which WebKit does not lay out again when the
+  // picture settles to its size after loading: drawn for the first size, its hole fell short of the
+  // dashed square. The picture's own box carries the shade instead.
+  cropTool: {
+    maxHeight: '55vh',
+    '& .ReactCrop__crop-mask': { display: 'none' },
+    '& .ReactCrop__child-wrapper': { position: 'relative' },
+  },
+  // All of the picture but the rectangle, as dark as the tool's own mask.
+  shade: { position: 'absolute', pointerEvents: 'none', boxShadow: '0 0 0 100000px rgba(0, 0, 0, 0.5)' },
 });
 
 export interface ImageCropFieldProps {
@@ -161,6 +170,12 @@ export function ImageCropField({ value, onChange, targetWidth, targetHeight, lab
                     onComplete={(_pixels, percent) => setCompletedCrop(percent)}
                   >
                     <img ref={image} src={source} alt="crop source" onLoad={loaded} />
+                    {crop && (
+                      <div
+                        className={styles.shade}
+                        style={{ left: `${crop.x}%`, top: `${crop.y}%`, width: `${crop.width}%`, height: `${crop.height}%` }}
+                      />
+                    )}
                   </ReactCrop>
                 </div>
               )}

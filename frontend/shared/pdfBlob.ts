@@ -5,6 +5,11 @@ import type { DocumentProps } from '@react-pdf/renderer';
 // them (`preparePdfToolkit`), never at start; the document modules are loaded the same way by their
 // callers (`buildDocument` imports them), so none of it is on the path to Home.
 export async function pdfBlob(buildDocument: () => Promise<ReactElement<DocumentProps>>): Promise<Blob> {
-  const [{ pdf }, document] = await Promise.all([import('@react-pdf/renderer'), buildDocument()]);
+  const [{ pdf }, { registerDocumentFonts }, document] = await Promise.all([
+    import('@react-pdf/renderer'),
+    import('./documentFonts'),
+    buildDocument(),
+  ]);
+  registerDocumentFonts();
   return pdf(document).toBlob();
 }

@@ -3,10 +3,12 @@ import { Channel } from '../bridge/channel';
 import { invoke } from '../bridge/invoke';
 import * as sql from '../bridge/sql';
 import * as data from '../data';
+import { BACKUP_TABLES, importStatements, type BackupTable } from '../data/backup';
 import { openAndPrepare } from '../data/opening';
 import { encounterPdf } from '../encounters/encounterPdf';
 import { printEncounterDocument } from '../encounters/printEncounterDocument';
 import { historyPdf } from '../patients/historyPdf';
+import { daySlots } from '../schedule/weekGrid';
 
 export function exposeForTests(): void {
   (window as unknown as { __dorvel: Record<string, unknown> }).__dorvel = {
@@ -16,7 +18,11 @@ export function exposeForTests(): void {
     data,
     // The opening's statements once more, on a database the page has already opened.
     opening: { openAndPrepare },
+    // The statements a backup import makes for a table, for the bench's reference to run as they are.
+    backup: { importStatements: (name: BackupTable) => importStatements(BACKUP_TABLES.find((table) => table.name === name)!) },
     encounters: { encounterPdf, printEncounterDocument },
     patients: { historyPdf },
+    // The calendar's slots, for the bench to book visits into whatever hours the grid has.
+    schedule: { daySlots },
   };
 }

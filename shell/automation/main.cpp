@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   if (argc == 1) dorvel_lib::run();
   if (argc == 2 && std::string_view(argv[1]) == "--automation")
-    dorvel_lib::run(dorvel::platform::make_automation_window_system);
+    dorvel_lib::run(dorvel::windowing::make_automation_window_system);
   std::fputs("usage: dorvel-automation [--automation]\n", stderr);
   return 2;
 }

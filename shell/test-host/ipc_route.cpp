@@ -1,20 +1,23 @@
 #include "ipc_route.hpp"
 
 #include <future>
+#include <memory>
 
+#include "bridge/ipc_gate.hpp"
 #include "text/ascii.hpp"
 
 namespace dorvel::test_host {
 
 namespace {
 
-// Why the call may not reach the bridge, or empty when it may.
-std::string refusal(const httplib::Request& request, const std::string& origin) {
-  if (request.get_header_value(std::string(bridge::kMarkerHeader)).empty())
-    return "refused: the call lacks the x-dorvel-ipc header";
-  if (request.has_header("Origin") && request.get_header_value("Origin") != origin)
-    return "refused: the call comes from another origin";
-  return {};
+// The page's token in a test build: frontend/bridge/invoke.ts and the opener's page-link script
+// send it where the window has given the page none. This host serves test builds on loopback only.
+constexpr std::string_view kTestPageToken = "page";
+
+std::optional<std::string_view> header(const httplib::Request& request, std::string_view name) {
+  auto found = request.headers.find(std::string(name));
+  if (found == request.headers.end()) return std::nullopt;
+  return std::string_view(found->second);
 }
 
 void answer(httplib::Response& response, const bridge::IpcResponse& ipc) {
@@ -25,10 +28,12 @@ void answer(httplib::Response& response, const bridge::IpcResponse& ipc) {
 }  // namespace
 
 void add_ipc_route(httplib::Server& server, bridge::Router& router, std::string origin) {
-  server.Post(R"(/__ipc/.*)", [&router, origin](const httplib::Request& request, httplib::Response& response) {
-    if (auto why = refusal(request, origin); !why.empty()) {
-      response.status = 403;
-      response.set_content(why, "text/plain; charset=utf-8");
+  auto gate = std::make_shared<bridge::IpcGate>(std::string(kTestPageToken), std::move(origin));
+  server.Post(R"(/__ipc/.*)", [&router, gate](const httplib::Request& request, httplib::Response& response) {
+    auto admitted =
+        gate->admit({header(request, bridge::kMarkerHeader), header(request, "Origin"), std::nullopt, "main"});
+    if (auto* refused = std::get_if<std::string>(&admitted)) {
+      answer(response, bridge::IpcResponse::error(std::move(*refused)));
       return;
     }
     auto command = bridge::command_from_path(request.target);
@@ -40,7 +45,7 @@ void add_ipc_route(httplib::Server& server, bridge::Router& router, std::string 
     for (const auto& [name, value] : request.headers) ipc.headers.emplace(text::to_lower_ascii(name), value);
     auto done = std::make_shared<std::promise<bridge::IpcResponse>>();
     auto reply = done->get_future();
-    router.dispatch(std::move(ipc), bridge::Caller{"main", "main", true, true},
+    router.dispatch(std::move(ipc), std::get<bridge::Caller>(admitted),
                     [done](bridge::IpcResponse r) { done->set_value(std::move(r)); });
     answer(response, reply.get());
   });

@@ -151,9 +151,10 @@ int run(const test_host::Options& options) {
                                   hub};
   for (auto& handler : handlers) handler->setup(plugin_section(app.config, handler->name()), services);
 
-  std::vector<plugins::Plugin*> routed;
+  std::vector<bridge::Handler*> routed;
   for (auto& handler : handlers) routed.push_back(handler.get());
-  bridge::Router router(*app.command_check, routed, shell_runtime.context, ordered, hub);
+  bridge::Router router(*app.command_check, routed, shell_runtime.context,
+                        [&ordered](std::function<void()> work) { ordered.post(std::move(work)); }, hub);
 
   test_host::add_ipc_route(server, router, origin);
   test_host::add_test_routes(server, {launcher, app_control, *streams});

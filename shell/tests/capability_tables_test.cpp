@@ -29,6 +29,19 @@ std::vector<std::string> patterns(const dorvel::bridge::ScopeLists& lists, const
 
 }  // namespace
 
+TEST(CapabilityTables, TheCapabilityHoldsItsFifteenEntriesInOrder) {
+  const auto capability = main_capability();
+  std::vector<std::string> identifiers;
+  for (const auto& entry : capability.permissions) identifiers.push_back(entry.identifier);
+  EXPECT_EQ(identifiers, (std::vector<std::string>{
+                             "core:default", "core:webview:allow-print", "opener:default", "opener:allow-open-url",
+                             "opener:allow-open-path", "fs:allow-write-file", "fs:scope-temp-recursive",
+                             "sql:default", "sql:allow-load", "sql:allow-execute", "sql:allow-select",
+                             "sql:allow-close", "updater:default", "process:allow-restart",
+                             "aptabase:allow-track-event"}));
+  EXPECT_EQ(identifiers.size(), 15u);
+}
+
 TEST(CapabilityTables, AdmitsExactlyTheListedCommandsPerGroup) {
   const std::map<std::string, std::set<std::string>> expected = {
       {"app", {"bundle_type", "identifier", "name", "register_listener", "remove_listener",

@@ -47,7 +47,7 @@ class NoScripts final : public platform::PageScripts {
   void add(std::string) override {}
 };
 
-class FakeWindows final : public dorvel::platform::WindowSystem {
+class FakeWindows final : public dorvel::windowing::WindowSystem {
  public:
   FakeWindows(const Markers& markers, bool fail_window) : markers_(markers), fail_window_(fail_window) {}
   platform::MainThread& main_thread() override { return thread_; }
@@ -95,13 +95,14 @@ class RecordingPlugin final : public plugins::Plugin {
 };
 
 dorvel_lib::RunOptions options(const Markers& markers, std::string failing_plugin = "",
-                               bool fail_window = false) {
+                               bool fail_window = false,
+                               std::vector<std::string> names = {"one", "two", "three"}) {
   dorvel_lib::RunOptions o;
   o.assets = &context::embedded_assets();
   o.build_context = dorvel_lib::run_inner;
-  o.make_plugins = [&markers, failing_plugin] {
+  o.make_plugins = [&markers, failing_plugin, names] {
     std::vector<std::unique_ptr<plugins::Plugin>> list;
-    for (const char* name : {"one", "two", "three"})
+    for (const auto& name : names)
       list.push_back(std::make_unique<RecordingPlugin>(name, markers, name == failing_plugin));
     return list;
   };
@@ -150,6 +151,23 @@ TEST_F(RunTest, AFailingContextConstructorEndsWith101BeforeAnySetUp) {
 TEST_F(RunTest, AWindowThatCannotBeCreatedEndsWith101) {
   EXPECT_EXIT(dorvel_lib::run_shell(options(markers, "", true)), ::testing::ExitedWithCode(101),
               "Failed to setup app: no display");
+}
+
+// The router would keep one of two handlers of a name and the other would never answer.
+TEST_F(RunTest, AGroupNameTakenTwiceEndsStartUpWith101BeforeTheWindow) {
+  struct Case {
+    std::vector<std::string> plugins;
+    std::string taken;
+  };
+  const Case cases[] = {
+      {{"one", "path", "three"}, "path"},  // a plug-in named like a core group
+      {{"one", "two", "one"}, "one"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(dorvel_lib::run_shell(options(markers, "", false, c.plugins)), ::testing::ExitedWithCode(101),
+                "two command groups are named " + c.taken);
+    EXPECT_FALSE(markers.has("loop")) << c.taken;
+  }
 }
 
 TEST_F(RunTest, APlainHttpUpdateEndpointEndsStartUpWith101) {

@@ -1,11 +1,11 @@
-#include "core/shell_texts.hpp"
+#include "platform/shell_texts.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using dorvel::core::shell_texts;
-using dorvel::core::ShellTexts;
+using dorvel::platform::shell_texts;
+using dorvel::platform::ShellTexts;
 
 namespace {
 

@@ -29,11 +29,6 @@ class AdmitAll final : public bridge::CommandCheck {
   }
 };
 
-class Inline final : public platform::MainThread {
- public:
-  void post(std::function<void()> work) override { work(); }
-};
-
 class Unused final : public platform::Launcher, public platform::PageScripts, public platform::AppControl {
  public:
   void open(const std::string&, const std::optional<std::string>&) override {}
@@ -66,7 +61,8 @@ class SqlPluginTest : public ::testing::Test {
     if (plugin_) plugin_->on_exit();
     plugin_ = plugins::make_sql_plugin();
     plugin_->setup(nullptr, *services_);
-    router_.emplace(check_, std::vector<plugins::Plugin*>{plugin_.get()}, runtime_, inline_, nullptr);
+    router_.emplace(check_, std::vector<bridge::Handler*>{plugin_.get()}, runtime_,
+                    [](std::function<void()> work) { work(); }, nullptr);
   }
 
   void TearDown() override {
@@ -116,7 +112,6 @@ class SqlPluginTest : public ::testing::Test {
   asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(runtime_);
   std::vector<std::thread> threads_;
   Unused unused_;
-  Inline inline_;
   AdmitAll check_;
   std::optional<plugins::ShellServices> services_;
   std::unique_ptr<plugins::Plugin> plugin_;

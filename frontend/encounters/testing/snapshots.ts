@@ -1,11 +1,14 @@
 import type { ClinicProfile, Patient } from '../../data';
+import { PATIENT_FULL, nullForm, patients } from '../../data/tables';
 import type { EncounterSnapshot } from '../encounterSnapshot';
 
 // A 2 × 2 PNG, enough for the document to place an image.
 export const tinyPng =
   'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFElEQVR4nGP4z8DAAMIM/////w8AH+4F+7C4l8kAAAAASUVORK5CYII=';
 
+// A column added later is NULL here until a test gives it a value.
 export const linkedPatient: Patient = {
+  ...nullForm(patients, PATIENT_FULL),
   id: 7,
   firstName: 'Arbër',
   lastName: 'Hoxha',

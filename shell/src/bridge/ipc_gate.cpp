@@ -14,15 +14,15 @@ bool same_secret(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<std::string> refuse_ipc(const IpcOrigin& request, std::string_view token,
-                                      std::string_view app_origin) {
-  if (token.empty() || !request.marker || !same_secret(*request.marker, token))
+std::variant<Caller, std::string> IpcGate::admit(const CallSource& source) const {
+  if (token_.empty() || !source.token || !same_secret(*source.token, token_))
     return "command request refused: missing or wrong ipc token";
-  if (request.origin && *request.origin != app_origin)
-    return "command request refused: origin " + std::string(*request.origin) + " is not allowed";
-  if (!on_origin(request.page_uri, app_origin))
+  if (source.origin && *source.origin != app_origin_)
+    return "command request refused: origin " + std::string(*source.origin) + " is not allowed";
+  if (source.page_uri && !on_origin(*source.page_uri, app_origin_))
     return "command request refused: the page is not on the application origin";
-  return std::nullopt;
+  const std::string label(source.label);
+  return Caller{label, label, true, true};
 }
 
 }  // namespace dorvel::bridge

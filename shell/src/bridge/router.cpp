@@ -1,7 +1,7 @@
 #include "bridge/router.hpp"
 
 #include <asio/defer.hpp>
-#include <asio/post.hpp>
+#include <stdexcept>
 
 namespace dorvel::bridge {
 
@@ -24,14 +24,17 @@ std::optional<CommandName> split_command(std::string_view full) {
 
 }  // namespace
 
-Router::Router(const CommandCheck& check, std::vector<plugins::Plugin*> handlers,
-               asio::io_context& shell_runtime, platform::MainThread& ordered,
-               std::shared_ptr<ChannelHub> channels)
+Router::Router(const CommandCheck& check, const std::vector<Handler*>& handlers,
+               asio::io_context& shell_runtime, OrderedQueue ordered, std::shared_ptr<ChannelHub> channels)
     : check_(check),
-      handlers_(std::move(handlers)),
       shell_runtime_(shell_runtime),
-      ordered_(ordered),
-      channels_(std::move(channels)) {}
+      ordered_(std::move(ordered)),
+      channels_(std::move(channels)) {
+  for (auto* handler : handlers) {
+    if (!handlers_.emplace(handler->name(), handler).second)
+      throw std::invalid_argument("two command groups are named " + std::string(handler->name()));
+  }
+}
 
 void Router::dispatch(IpcRequest request, const Caller& caller, Reply reply) {
   const std::string full = request.command;
@@ -46,19 +49,16 @@ void Router::dispatch(IpcRequest request, const Caller& caller, Reply reply) {
     return;
   }
   auto name = split_command(full);
-  plugins::Plugin* handler = nullptr;
-  if (name) {
-    for (auto* candidate : handlers_)
-      if (candidate->name() == name->plugin) handler = candidate;
-  }
-  if (!handler) {
+  auto found = name ? handlers_.find(name->plugin) : handlers_.end();
+  if (found == handlers_.end()) {
     reply(IpcResponse::error("command " + full + " not found"));
     return;
   }
+  Handler* handler = found->second;
   auto call = std::make_shared<Invocation>(std::move(request), name->plugin, name->command,
                                            std::move(*scopes), std::move(reply), channels_);
-  if (handler->dispatch() == plugins::Dispatch::ordered) {
-    ordered_.post([this, handler, call] { run(*handler, call); });
+  if (handler->dispatch() == Dispatch::ordered) {
+    ordered_([this, handler, call] { run(*handler, call); });
   } else {
     // A call read on one of the run time's threads runs there once the read is done, rather than
     // waking another thread for it.
@@ -66,7 +66,7 @@ void Router::dispatch(IpcRequest request, const Caller& caller, Reply reply) {
   }
 }
 
-void Router::run(plugins::Plugin& handler, const InvocationPtr& call) {
+void Router::run(Handler& handler, const InvocationPtr& call) {
   try {
     if (!handler.handle(call)) call->reject("command " + call->full_command() + " not found");
   } catch (const InvalidArgs& e) {

@@ -1,5 +1,5 @@
 #pragma once
-// The permission manifests of the shell's core groups and of the six plug-ins.
+// The permission manifests of the shell's core groups and of the plug-ins.
 #include <map>
 #include <optional>
 #include <string>

@@ -38,7 +38,7 @@ struct CapabilityTables {
   std::map<std::string, bridge::ScopeLists> global_scopes;  // by plug-in name
 };
 
-// The application's one capability, `main-capability`, with its fifteen entries.
+// The application's one capability, `main-capability`, with its entries in their order.
 Capability main_capability();
 
 // Throws std::invalid_argument naming an identifier no manifest defines or a bad label pattern.

@@ -33,7 +33,7 @@ int run_shell(RunOptions options) {
   const auto context = build_context_on_thread(*options.assets, options.build_context);
   step("starting the windowing system and the plug-ins");
 
-  std::unique_ptr<dorvel::platform::WindowSystem> windows;
+  std::unique_ptr<dorvel::windowing::WindowSystem> windows;
   std::unique_ptr<Shell> shell;
   try {
     windows = options.make_window_system(context);

@@ -11,7 +11,7 @@ namespace dorvel_lib {
 
 namespace {
 
-[[noreturn]] void run_with(dorvel::platform::WindowSystemFactory make_windows, StartupWatchdog& watchdog) {
+[[noreturn]] void run_with(dorvel::windowing::WindowSystemFactory make_windows, StartupWatchdog& watchdog) {
   RunOptions options;
   options.watchdog = &watchdog;
   options.assets = &dorvel::context::embedded_assets();
@@ -29,10 +29,10 @@ void run() {
   StartupWatchdog watchdog(kStartupBound, "opening the display and the desktop session");
   // Before the run time and the context: a second start only hands over to the first.
   if (dorvel::platform::present_running_instance(dorvel::context::kIdentifier)) std::exit(0);
-  run_with([](const dorvel::context::AppContext&) { return dorvel::platform::make_window_system(); }, watchdog);
+  run_with([](const dorvel::context::AppContext&) { return dorvel::windowing::make_window_system(); }, watchdog);
 }
 
-void run(dorvel::platform::WindowSystemFactory make_windows) {
+void run(dorvel::windowing::WindowSystemFactory make_windows) {
   StartupWatchdog watchdog(kStartupBound, "opening the display and the desktop session");
   run_with(std::move(make_windows), watchdog);
 }

@@ -21,7 +21,7 @@ constexpr unsigned kCommandThreads = 2;
 }  // namespace
 
 Shell::Shell(const dorvel::context::AppContext& context, Runtime& startup,
-             std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, dorvel::platform::WindowSystem& windows,
+             std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, dorvel::windowing::WindowSystem& windows,
              dorvel::platform::Paths paths)
     : context_(context),
       windows_(windows),
@@ -34,12 +34,13 @@ Shell::Shell(const dorvel::context::AppContext& context, Runtime& startup,
       std::make_shared<dorvel::bridge::ChannelHub>(windows_.channel_sink())});
   add_core_groups();
   setup_plugins();
-  std::vector<dorvel::plugins::Plugin*> handlers;
+  std::vector<dorvel::bridge::Handler*> handlers;
   for (auto& p : plugins_) handlers.push_back(p.get());
   for (auto& g : groups_) handlers.push_back(g.get());
-  router_ = std::make_unique<dorvel::bridge::Router>(*context_.command_check, std::move(handlers),
-                                                     shell_runtime_.context(), windows_.main_thread(),
-                                                     services_->channels);
+  auto& main = windows_.main_thread();
+  router_ = std::make_unique<dorvel::bridge::Router>(
+      *context_.command_check, handlers, shell_runtime_.context(),
+      [&main](std::function<void()> work) { main.post(std::move(work)); }, services_->channels);
 }
 
 Shell::~Shell() { shell_runtime_.stop(); }

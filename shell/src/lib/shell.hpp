@@ -8,9 +8,9 @@
 #include "bridge/router.hpp"
 #include "lib/runtime.hpp"
 #include "platform/app_control.hpp"
-#include "platform/window_system.hpp"
 #include "plugins/plugin.hpp"
 #include "plugins/shell_services.hpp"
+#include "windowing/window_system.hpp"
 
 namespace dorvel_lib {
 
@@ -20,7 +20,7 @@ class Shell final : public dorvel::platform::AppControl {
   // failure, naming the plug-in. `paths` are the application's places; restart runs
   // `paths.executable` again.
   Shell(const dorvel::context::AppContext& context, Runtime& startup,
-        std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, dorvel::platform::WindowSystem& windows,
+        std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins, dorvel::windowing::WindowSystem& windows,
         dorvel::platform::Paths paths);
   ~Shell() override;
 
@@ -34,7 +34,7 @@ class Shell final : public dorvel::platform::AppControl {
   void setup_plugins();
 
   const dorvel::context::AppContext& context_;
-  dorvel::platform::WindowSystem& windows_;
+  dorvel::windowing::WindowSystem& windows_;
   Runtime shell_runtime_;
   std::vector<std::unique_ptr<dorvel::plugins::Plugin>> plugins_;
   std::vector<std::unique_ptr<dorvel::plugins::Plugin>> groups_;

@@ -1,5 +1,5 @@
 #pragma once
-// The six plug-ins, made in the order the shell registers them.
+// The plug-ins, made in the order the shell registers them.
 #include <memory>
 #include <string>
 #include <vector>

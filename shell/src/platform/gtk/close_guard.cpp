@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/shell_texts.hpp"
+#include "platform/shell_texts.hpp"
 #include "platform/gtk/page_language.hpp"
 
 namespace dorvel::platform::gtk {
@@ -29,7 +29,7 @@ void on_page_closed(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WI
 gboolean on_question(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
   if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return FALSE;
   auto* window = GTK_WINDOW(data);
-  const auto& texts = core::shell_texts(page_language(view));
+  const auto& texts = platform::shell_texts(page_language(view));
   GtkWidget* box = gtk_message_dialog_new(window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                           GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
                                           webkit_script_dialog_get_message(dialog));

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/shell_texts.hpp"
+#include "platform/shell_texts.hpp"
 #include "platform/gtk/page_language.hpp"
 
 namespace dorvel::platform::gtk {
@@ -67,14 +67,14 @@ DownloadNotice* DownloadNotice::of(WebKitWebView* view) {
 
 void DownloadNotice::show_saved(const std::filesystem::path& file) {
   file_ = file;
-  const auto& texts = core::shell_texts(page_language(view_));
+  const auto& texts = platform::shell_texts(page_language(view_));
   gtk_button_set_label(GTK_BUTTON(open_), std::string(texts.open).c_str());
   gtk_button_set_label(GTK_BUTTON(show_), std::string(texts.show_in_folder).c_str());
   show(GTK_MESSAGE_INFO, std::string(texts.saved) + file.filename().string(), true);
 }
 
 void DownloadNotice::show_failed(const std::string& name) {
-  const auto& texts = core::shell_texts(page_language(view_));
+  const auto& texts = platform::shell_texts(page_language(view_));
   show(GTK_MESSAGE_ERROR, std::string(texts.failed) + name, false);
 }
 
@@ -101,7 +101,7 @@ void DownloadNotice::open(const std::filesystem::path& target) {
     launcher_.open(target.string(), std::nullopt);
     hide();
   } catch (const std::exception&) {
-    const auto& texts = core::shell_texts(page_language(view_));
+    const auto& texts = platform::shell_texts(page_language(view_));
     show(GTK_MESSAGE_ERROR, std::string(texts.open_failed) + file_.filename().string(), false);
   }
 }

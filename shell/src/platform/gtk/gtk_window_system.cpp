@@ -148,14 +148,14 @@ void GtkWindowSystem::quit(int code) {
 
 }  // namespace dorvel::platform::gtk
 
-namespace dorvel::platform {
+namespace dorvel::windowing {
 
 std::unique_ptr<WindowSystem> make_window_system() {
-  return std::make_unique<gtk::GtkWindowSystem>();
+  return std::make_unique<platform::gtk::GtkWindowSystem>();
 }
 
 std::unique_ptr<WindowSystem> make_automation_window_system(const context::AppContext& context) {
-  return std::make_unique<gtk::GtkWindowSystem>(context.package);
+  return std::make_unique<platform::gtk::GtkWindowSystem>(context.package);
 }
 
-}  // namespace dorvel::platform
+}  // namespace dorvel::windowing

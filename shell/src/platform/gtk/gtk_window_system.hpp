@@ -14,11 +14,11 @@
 #include "platform/gtk/socket_transport.hpp"
 #include "platform/gtk/user_scripts.hpp"
 #include "platform/gtk/web_view_channel_sink.hpp"
-#include "platform/window_system.hpp"
+#include "windowing/window_system.hpp"
 
 namespace dorvel::platform::gtk {
 
-class GtkWindowSystem final : public WindowSystem {
+class GtkWindowSystem final : public windowing::WindowSystem {
  public:
   // Throws when there is no display to open. Given the package, a WebDriver client may drive
   // the window `main`.

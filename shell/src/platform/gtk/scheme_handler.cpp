@@ -2,7 +2,6 @@
 
 #include <libsoup/soup.h>
 
-#include "bridge/ipc_gate.hpp"
 #include "context/config.hpp"
 #include "text/ascii.hpp"
 
@@ -74,6 +73,9 @@ Answer refusal(std::string text) { return {400, "text/plain; charset=utf-8", std
 
 }  // namespace
 
+SchemeHandler::SchemeHandler(std::string token, MainThread& main)
+    : gate_(std::move(token), std::string(context::kAppOrigin)), main_(main) {}
+
 void SchemeHandler::register_on(WebKitWebContext* context) {
   const std::string scheme(context::kAppScheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_request, this, nullptr);
@@ -111,11 +113,13 @@ void SchemeHandler::handle_ipc(WebKitURISchemeRequest* request, std::string_view
   auto headers = request_headers(request);
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
-  auto refused = bridge::refuse_ipc(
-      {header(headers, std::string(bridge::kMarkerHeader)), header(headers, "origin"), page ? page : ""},
-      token_, context::kAppOrigin);
-  if (refused) {
-    finish(request, refusal(*refused));
+  const auto* label = view ? static_cast<const char*>(g_object_get_data(G_OBJECT(view), "dorvel-label"))
+                           : nullptr;
+  auto admitted = gate_.admit({header(headers, std::string(bridge::kMarkerHeader)),
+                               header(headers, "origin"), std::string_view(page ? page : ""),
+                               label ? label : "main"});
+  if (auto* refused = std::get_if<std::string>(&admitted)) {
+    finish(request, refusal(std::move(*refused)));
     return;
   }
   auto command = bridge::command_from_path(path);
@@ -124,14 +128,13 @@ void SchemeHandler::handle_ipc(WebKitURISchemeRequest* request, std::string_view
     return;
   }
   bridge::IpcRequest call{std::move(*command), request_body(request), std::move(headers)};
-  const char* label = static_cast<const char*>(g_object_get_data(G_OBJECT(view), "dorvel-label"));
-  bridge::Caller caller{label ? label : "main", label ? label : "main", true, true};
   MainThread& main = main_;
-  router_->dispatch(std::move(call), caller, [request, &main](bridge::IpcResponse response) {
+  auto reply = [request, &main](bridge::IpcResponse response) {
     main.post([request, response = std::move(response)] {
       finish(request, {response.status, response.content_type, response.body, {}});
     });
-  });
+  };
+  router_->dispatch(std::move(call), std::get<bridge::Caller>(admitted), std::move(reply));
 }
 
 }  // namespace dorvel::platform::gtk

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bridge/ipc_gate.hpp"
 #include "bridge/router.hpp"
 #include "context/assets.hpp"
 #include "platform/main_thread.hpp"
@@ -13,7 +14,7 @@ namespace dorvel::platform::gtk {
 
 class SchemeHandler {
  public:
-  SchemeHandler(std::string token, MainThread& main) : token_(std::move(token)), main_(main) {}
+  SchemeHandler(std::string token, MainThread& main);
   // Registers the scheme on `context` as secure and CORS-enabled.
   void register_on(WebKitWebContext* context);
   void set_targets(const context::EmbeddedAssetTable& assets, bridge::Router& router) {
@@ -26,7 +27,7 @@ class SchemeHandler {
   void handle(WebKitURISchemeRequest* request);
   void handle_ipc(WebKitURISchemeRequest* request, std::string_view path);
 
-  std::string token_;
+  bridge::IpcGate gate_;
   MainThread& main_;
   const context::EmbeddedAssetTable* assets_ = nullptr;
   bridge::Router* router_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/shell_texts.hpp"
+#include "platform/shell_texts.hpp"
 #include "platform/gtk/page_language.hpp"
 
 namespace dorvel::platform::gtk {
@@ -16,7 +16,7 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpoin
   auto* window = GTK_WINDOW(data);
   const auto type = webkit_script_dialog_get_dialog_type(dialog);
   const bool question = type != WEBKIT_SCRIPT_DIALOG_ALERT;
-  const auto& texts = core::shell_texts(page_language(view));
+  const auto& texts = platform::shell_texts(page_language(view));
   GtkWidget* box = gtk_message_dialog_new(window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                           question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE,
                                           "%s", webkit_script_dialog_get_message(dialog));

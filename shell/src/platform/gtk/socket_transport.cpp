@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "bridge/ipc_gate.hpp"
 #include "bridge/socket_frames.hpp"
 #include "context/config.hpp"
 #include "platform/gtk/random_hex.hpp"
@@ -33,7 +32,9 @@ std::map<std::string, std::string> headers_of(const std::string& json) {
 }  // namespace
 
 SocketTransport::SocketTransport(std::string token)
-    : token_(std::move(token)), name_("dorvel-" + random_hex(16)), secret_(random_hex(32)) {}
+    : gate_(std::move(token), std::string(context::kAppOrigin)),
+      name_("dorvel-" + random_hex(16)),
+      secret_(random_hex(32)) {}
 
 SocketTransport::~SocketTransport() { stop(); }
 
@@ -104,16 +105,13 @@ void SocketTransport::answer_call(std::string payload, const CommandListener::Se
     reply(bridge::IpcResponse::error(kNotACall));
     return;
   }
-  auto refused = bridge::refuse_ipc({std::string_view(call->token), std::nullopt, page->uri}, token_,
-                                    context::kAppOrigin);
-  if (refused) {
-    reply(bridge::IpcResponse::error(*refused));
+  auto admitted = gate_.admit({std::string_view(call->token), std::nullopt, page->uri, page->label});
+  if (auto* refused = std::get_if<std::string>(&admitted)) {
+    reply(bridge::IpcResponse::error(std::move(*refused)));
     return;
   }
-  // The link sits only in the top frame of pages on the application origin.
-  bridge::Caller caller{page->label, page->label, true, true};
-  router_->dispatch({std::move(call->command), std::move(call->body), headers_of(call->headers)}, caller,
-                    std::move(reply));
+  router_->dispatch({std::move(call->command), std::move(call->body), headers_of(call->headers)},
+                    std::get<bridge::Caller>(admitted), std::move(reply));
 }
 
 }  // namespace dorvel::platform::gtk

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "bridge/ipc_gate.hpp"
 #include "bridge/router.hpp"
 #include "platform/gtk/command_listener.hpp"
 
@@ -47,7 +48,7 @@ class SocketTransport {
   static void on_uri_changed(WebKitWebView* view, GParamSpec*, gpointer self);
   static void on_view_gone(gpointer self, GObject* view);
 
-  std::string token_;
+  bridge::IpcGate gate_;
   std::string name_;
   std::string secret_;
   bridge::Router* router_ = nullptr;

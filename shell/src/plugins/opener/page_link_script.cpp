@@ -10,7 +10,8 @@ namespace {
 
 // Listens on window in the bubbling phase, so a page handler that already took the click
 // (defaultPrevented) wins. The call goes over the same wire as every command; the page's token
-// may be installed after this script, so it is read at click time.
+// may be installed after this script, so it is read at click time. A page without one is in the
+// test host, whose token is "page".
 constexpr std::string_view kScript = R"JS((function () {
   if (window.__dorvelPageLinks) return;
   window.__dorvelPageLinks = true;
@@ -19,7 +20,7 @@ constexpr std::string_view kScript = R"JS((function () {
     var ipc = window.__dorvelIpc;
     fetch(location.origin + "/__ipc/" + encodeURIComponent("plugin:opener|open_url"), {
       method: "POST",
-      headers: { "Content-Type": "application/json", "x-dorvel-ipc": (ipc && ipc.token) || "page-link" },
+      headers: { "Content-Type": "application/json", "x-dorvel-ipc": (ipc && ipc.token) || "page" },
       body: JSON.stringify({ url: url })
     });
   }

@@ -17,6 +17,7 @@
 #include "bridge/socket_frames.hpp"
 #include "platform/gtk/abstract_socket.hpp"
 #include "platform/gtk/web_process/font_aliases.hpp"
+#include "platform/gtk/web_process/page_wire.hpp"
 
 namespace {
 
@@ -33,28 +34,6 @@ struct Link {
 };
 
 Link shell_link;
-
-// The page's promise per call; `answer` is called from here with (call, ok, text). The wire is a
-// plain object, so that the bench can listen in on the calls.
-constexpr char kWireFactory[] = R"((send) => {
-  const waiting = new Map();
-  const wire = {
-    call(token, command, headers, body) {
-      return new Promise((resolve, reject) => {
-        waiting.set(send(token, command, headers === undefined ? '' : JSON.stringify(headers), body),
-          { resolve, reject });
-      });
-    },
-  };
-  const answer = (call, ok, text) => {
-    const settle = waiting.get(call);
-    if (!settle) return;
-    waiting.delete(call);
-    if (ok) settle.resolve(text);
-    else settle.reject(text);
-  };
-  return [wire, answer];
-})";
 
 std::string text_of(JSCValue* value) {
   if (!jsc_value_is_string(value)) return {};
@@ -182,6 +161,8 @@ bool on_application_origin(WebKitFrame* frame) {
 void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
   if (shell_link.fd < 0 || !webkit_frame_is_main_frame(frame) || !on_application_origin(frame)) return;
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
+  // frontend/bridge/wire.js's makeWire: it makes the wire from `send`, and hands back with it the
+  // function that settles a call from its answer.
   JSCValue* factory = jsc_context_evaluate(context, kWireFactory, -1);
   auto* sender = new Sender{webkit_web_page_get_id(page), nullptr};
   JSCValue* send = jsc_value_new_function(context, "send", G_CALLBACK(on_send), sender, forget_sender,

@@ -1,6 +1,6 @@
-#include "core/shell_texts.hpp"
+#include "platform/shell_texts.hpp"
 
-namespace dorvel::core {
+namespace dorvel::platform {
 
 namespace {
 
@@ -33,4 +33,4 @@ const ShellTexts& shell_texts(std::string_view language) {
   return language.starts_with("en") ? kEnglish : kAlbanian;
 }
 
-}  // namespace dorvel::core
+}  // namespace dorvel::platform

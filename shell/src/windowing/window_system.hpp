@@ -12,14 +12,14 @@
 #include "platform/main_thread.hpp"
 #include "platform/page_scripts.hpp"
 
-namespace dorvel::platform {
+namespace dorvel::windowing {
 
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
-  virtual MainThread& main_thread() = 0;
-  virtual Launcher& launcher() = 0;
-  virtual PageScripts& page_scripts() = 0;
+  virtual platform::MainThread& main_thread() = 0;
+  virtual platform::Launcher& launcher() = 0;
+  virtual platform::PageScripts& page_scripts() = 0;
   virtual std::shared_ptr<bridge::ChannelSink> channel_sink() = 0;
   virtual std::filesystem::path download_dir() = 0;
   // Creates a window showing its page from the context's assets, its calls going to `router`.
@@ -42,4 +42,4 @@ std::unique_ptr<WindowSystem> make_window_system();
 // package name and version, and drives the window `main`; closing that view closes the window.
 std::unique_ptr<WindowSystem> make_automation_window_system(const context::AppContext& context);
 
-}  // namespace dorvel::platform
+}  // namespace dorvel::windowing

@@ -2,7 +2,7 @@
 // The words of the shell's own dialogs and notices, in the screens' language.
 #include <string_view>
 
-namespace dorvel::core {
+namespace dorvel::platform {
 
 // Button labels mark their Alt key with "_".
 struct ShellTexts {
@@ -23,4 +23,4 @@ struct ShellTexts {
 // English when the screens are in English, else Albanian, their first language.
 const ShellTexts& shell_texts(std::string_view language);
 
-}  // namespace dorvel::core
+}  // namespace dorvel::platform
