@@ -66,8 +66,10 @@ async function closesOnEscapeBackTo(page: Page, dialog: Locator, opener: Locator
   await expect.poll(() => hasFocus(opener), { message: 'the focus is back on the opener' }).toBe(true);
 }
 
-// Focuses `opener` and presses Enter on it.
+// Focuses `opener` and presses Enter on it, once it is enabled: a screen may draw it before its
+// data has loaded, and a disabled button takes no focus.
 async function openWith(opener: Locator): Promise<void> {
+  await expect.poll(() => opener.isEnabled(), { timeout: 30000 }).toBe(true);
   await opener.focus();
   await opener.press('Enter');
 }
