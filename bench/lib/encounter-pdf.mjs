@@ -9,7 +9,7 @@ import { makeFolders } from './window.mjs';
 
 // A 200 × 200 PNG of coloured noise (the size the settings screen stores, and as large as such an
 // image gets), as a data URL.
-function noisePng(seed, size = 200) {
+export function noisePng(seed, size = 200) {
   const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
     for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
