@@ -15,12 +15,12 @@ import {
   type Visit,
 } from '../data';
 import { useLatestLoad } from '../shared/latestLoad';
+import { prepareDocuments } from '../documents/documentPdf';
 import { useAtIdle } from '../shared/useAtIdle';
 import { CancelVisitDialog } from './CancelVisitDialog';
 import { formatShortDate, patientInitials, splitVisits } from './detailFormats';
 import { EncounterItem } from './EncounterItem';
 import { exportPatientHistory } from './exportPatientHistory';
-import { prepareHistoryPdf } from './historyPdf';
 import type { PatientFormValues } from './patientFormValues';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
@@ -96,7 +96,7 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
   const { t } = useTranslation();
   const [loaded, setLoaded] = useState<Loaded | null>(null);
   const [loading, setLoading] = useState(true);
-  useAtIdle(prepareHistoryPdf);
+  useAtIdle(prepareDocuments);
   const [editorValues, setEditorValues] = useState<PatientFormValues | null>(null);
   const [saving, setSaving] = useState(false);
   const [expanded, setExpanded] = useState<ReadonlySet<number>>(new Set());
