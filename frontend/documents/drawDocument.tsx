@@ -21,7 +21,9 @@ async function documentElement(inputs: DocumentInputs): Promise<ReactElement<Doc
   }
 }
 
-// Lays out and renders one document into PDF bytes, in the labels' language already set.
+// Lays out and renders one document into PDF bytes, in the labels' language already set. The bytes
+// are gathered from the toolkit's stream rather than through a Blob: in a worker, the engine hands
+// each Blob of many parts to the page's thread to register, and the window would wait for that.
 export async function drawDocument(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuffer>> {
   const [{ pdf }, { registerDocumentFonts }, document] = await Promise.all([
     import('@react-pdf/renderer'),
@@ -29,6 +31,22 @@ export async function drawDocument(inputs: DocumentInputs): Promise<Uint8Array<A
     documentElement(inputs),
   ]);
   registerDocumentFonts();
-  const blob = await pdf(document).toBlob();
-  return new Uint8Array(await blob.arrayBuffer());
+  const stream = await pdf(document).toBuffer();
+  const chunks: Uint8Array[] = [];
+  await new Promise((done, failed) => {
+    stream.on('data', (chunk: Uint8Array | ArrayBuffer) => chunks.push(chunk instanceof Uint8Array ? chunk : new Uint8Array(chunk)));
+    stream.on('end', done);
+    stream.on('error', failed);
+  });
+  return joined(chunks);
+}
+
+function joined(chunks: Uint8Array[]): Uint8Array<ArrayBuffer> {
+  const bytes = new Uint8Array(chunks.reduce((length, chunk) => length + chunk.length, 0));
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
 }

@@ -1,6 +1,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { Badge, Button, Card, Spinner, Text, makeStyles, tokens } from '@fluentui/react-components';
-import { ArrowDownloadRegular, ArrowLeftRegular, EditRegular } from '@fluentui/react-icons';
+import { ArrowLeftRegular, EditRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import {
   cancelVisit,
@@ -20,7 +20,7 @@ import { useAtIdle } from '../shared/useAtIdle';
 import { CancelVisitDialog } from './CancelVisitDialog';
 import { formatShortDate, patientInitials, splitVisits } from './detailFormats';
 import { EncounterItem } from './EncounterItem';
-import { exportPatientHistory } from './exportPatientHistory';
+import { ExportHistoryButton } from './ExportHistoryButton';
 import type { PatientFormValues } from './patientFormValues';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
@@ -104,7 +104,6 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
   const [dialogVisit, setDialogVisit] = useState<Visit | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [cancelling, setCancelling] = useState(false);
-  const [exporting, setExporting] = useState(false);
   const latestLoad = useLatestLoad();
 
   // A failed load stays on the spinner; the top bar's Home button still leads away.
@@ -194,17 +193,6 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
     await load(false);
   };
 
-  const exportHistory = async () => {
-    setExporting(true);
-    try {
-      await exportPatientHistory(patient, encounters);
-    } catch (failure) {
-      console.error('Failed to export the patient history:', failure);
-    } finally {
-      setExporting(false);
-    }
-  };
-
   const toggle = (id: number) =>
     setExpanded((current) => {
       const next = new Set(current);
@@ -240,14 +228,7 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
           <Button appearance="subtle" icon={<ArrowLeftRegular />} onClick={onBack}>
             {t('patientDetail.backToPatients')}
           </Button>
-          <Button
-            appearance="outline"
-            icon={exporting ? <Spinner size="tiny" /> : <ArrowDownloadRegular />}
-            disabled={exporting}
-            onClick={() => void exportHistory()}
-          >
-            {exporting ? 'Exporting…' : 'Export PDF'}
-          </Button>
+          <ExportHistoryButton patient={patient} encounters={encounters} />
         </div>
         <div className={styles.nameRow}>
           <div className={styles.avatar} aria-hidden>

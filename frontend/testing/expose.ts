@@ -4,6 +4,7 @@ import { invoke } from '../bridge/invoke';
 import * as sql from '../bridge/sql';
 import * as data from '../data';
 import { openAndPrepare } from '../data/opening';
+import { prepareDocuments } from '../documents/documentPdf';
 import { encounterPdf } from '../encounters/encounterPdf';
 import { printEncounterDocument } from '../encounters/printEncounterDocument';
 import { historyPdf } from '../patients/historyPdf';
@@ -18,5 +19,7 @@ export function exposeForTests(): void {
     opening: { openAndPrepare },
     encounters: { encounterPdf, printEncounterDocument },
     patients: { historyPdf },
+    // Resolves once the document worker is warm: at once when the idle warm-up has done it.
+    documents: { prepareDocuments },
   };
 }
