@@ -5,7 +5,7 @@
 import { readFile, readdir, rm, stat } from 'node:fs/promises';
 import { join } from 'node:path';
 import { inWindow } from './data-paths.mjs';
-import { noisePng } from './encounter-pdf.mjs';
+import { clinicSettings } from './encounter-pdf.mjs';
 import { addDocumentPatient, documentClicks } from './page-tasks.mjs';
 import { withPractice } from './screens.mjs';
 
@@ -46,7 +46,7 @@ async function oneRun(tools, recorder, folders, env) {
 export function measureDocumentClicks(tools, recorder, { documentRounds: rounds }, env) {
   return withPractice(tools, recorder, DOCUMENT_PRACTICE, env, async (folders) => {
     await inWindow(tools, recorder, folders, env, 'document-patient', addDocumentPatient,
-      { encounters: HISTORY_ENCOUNTERS, logo: noisePng(1), signature: noisePng(2) });
+      { encounters: HISTORY_ENCOUNTERS, clinic: clinicSettings() });
     const runs = [];
     for (let round = 0; round < rounds; round++) runs.push(await oneRun(tools, recorder, folders, env));
     const summary = Object.fromEntries(Object.keys(runs[0]).map((name) => [name, {

@@ -268,11 +268,8 @@ export async function exportThroughSettings(d, { idleMs }, { until, buttonNamed 
 }
 
 // A patient of `encounters` short encounters, made last so that the patient list shows it first,
-// and a clinic profile with a logo and a signature (data URLs).
-export async function addDocumentPatient(d, { encounters, logo, signature }) {
-  const clinic = { clinic_name: 'Klinika Dardania', doctor_name: 'Dr. Drita Krasniqi', doctor_title: 'Mjeke familjare',
-    address: 'Rruga B 12', city: 'Prishtinë', phone: '038 111 222', email: 'info@dardania.example',
-    clinic_logo: logo, doctor_signature: signature };
+// and the clinic profile's settings.
+export async function addDocumentPatient(d, { encounters, clinic }) {
   for (const [key, value] of Object.entries(clinic)) await d.data.setSetting(key, value);
   const patientId = await d.data.addPatient({ firstName: 'Bench', lastName: 'History', personalNumber: 'H0001',
     dateOfBirth: '1980-02-03', gender: 'female', email: 'bench@example.com', phone: '+38344000000', city: 'Prishtinë',

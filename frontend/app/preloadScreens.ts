@@ -1,11 +1,10 @@
-import { prepareDocuments } from '../documents/documentPdf';
 import { whenIdle } from '../shared/whenIdle';
 import { screens } from './screens';
 import { warmTextStyles } from './warmTextStyles';
 
 // Imports the screens' modules one per idle period, Home's cards first, then readies the fonts
-// they draw in, then starts the document worker, so that a first click waits for no download, parse, module set-up or font look-up;
-// a click meanwhile waits for one piece at most.
+// they draw in, then the document worker, so that a first click or document waits for no download,
+// parse, module set-up or font look-up; a click meanwhile waits for one piece at most.
 export async function preloadScreens(): Promise<void> {
   for (const screen of Object.values(screens)) {
     await whenIdle();
@@ -21,5 +20,10 @@ export async function preloadScreens(): Promise<void> {
   const { warmToolkit } = await import('./warmToolkit');
   await warmToolkit();
   await whenIdle();
-  await prepareDocuments().catch((error: unknown) => console.warn('[preload] the documents are not readied:', error));
+  try {
+    const { prepareDocuments } = await import('../documents/documentPdf');
+    await prepareDocuments();
+  } catch (error) {
+    console.warn('[preload] the documents are not readied:', error);
+  }
 }

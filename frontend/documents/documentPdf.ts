@@ -1,5 +1,6 @@
 // The instance the text tables are set up on; this module needs only its current language.
 import i18next from 'i18next';
+import { loadClinicProfile } from '../data';
 import { drawDocument } from './drawDocument';
 import type { DocumentInputs, DocumentRequest } from './documentRequest';
 import type { WorkerAnswer, WorkerRequest } from './documentWorker';
@@ -67,9 +68,9 @@ export function documentPdf(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuf
 let prepared: Promise<unknown> | undefined;
 
 // Starts the worker and lays out a throwaway document in it, once: the first real document then
-// finds the layout engine, the font files and the image decoder ready.
+// finds the layout engine, the font files, the image decoder and the clinic's images ready.
 export function prepareDocuments(): Promise<unknown> {
-  prepared ??= documentPdf({ kind: 'specimen' }).catch((error: unknown) => {
+  prepared ??= loadClinicProfile().then((clinic) => documentPdf({ kind: 'throwaway', clinic })).catch((error: unknown) => {
     prepared = undefined;
     throw error;
   });

@@ -7,8 +7,8 @@ import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 export type DocumentInputs =
   | { kind: 'history'; patient: Patient; encounters: Encounter[]; clinic: ClinicProfile }
   | { kind: 'encounter'; snapshot: EncounterSnapshot; clinic: ClinicProfile }
-  // A throwaway page with a line in each weight and an image: readies the layout engine, the font
-  // files and the image decoder for the first real document.
-  | { kind: 'specimen' };
+  // A throwaway encounter document with the clinic's images: readies the layout engine, the font
+  // files, the image decoder and the images themselves for the first real document.
+  | { kind: 'throwaway'; clinic: ClinicProfile };
 
 export type DocumentRequest = DocumentInputs & { language: string };

@@ -1,6 +1,7 @@
 import type { ReactElement } from 'react';
 import type { DocumentProps } from '@react-pdf/renderer';
 import type { DocumentInputs } from './documentRequest';
+import { throwawaySnapshot } from './throwawaySnapshot';
 
 // The document of a request as a React element; each module is loaded with its first document.
 async function documentElement(inputs: DocumentInputs): Promise<ReactElement<DocumentProps>> {
@@ -9,14 +10,12 @@ async function documentElement(inputs: DocumentInputs): Promise<ReactElement<Doc
       const { PatientHistoryDocument } = await import('../patients/PatientHistoryDocument');
       return PatientHistoryDocument(inputs);
     }
-    case 'encounter': {
+    case 'encounter':
+    case 'throwaway': {
       const { EncounterDocument } = await import('../encounters/EncounterDocument');
+      const snapshot = inputs.kind === 'encounter' ? inputs.snapshot : throwawaySnapshot;
       // The component draws a <Document> at its root.
-      return (<EncounterDocument snapshot={inputs.snapshot} clinic={inputs.clinic} />) as ReactElement<DocumentProps>;
-    }
-    case 'specimen': {
-      const { Specimen } = await import('./Specimen');
-      return <Specimen />;
+      return (<EncounterDocument snapshot={snapshot} clinic={inputs.clinic} />) as ReactElement<DocumentProps>;
     }
   }
 }
