@@ -157,6 +157,7 @@ const prescriptionTexts = prescriptions.flatMap((line) => [line.drug, line.dose,
 
 function encounterExpectations(texts: typeof sqTranslation, snapshot: Snapshot): DocumentExpectations {
   const { pdf, vitals } = texts.encounter;
+  const patient = snapshot.fullLinkedPatient!;
   return {
     margin: MARGIN,
     headings: [
@@ -257,6 +258,16 @@ describe('the encounter document', () => {
     // Seven documents of three pages each, laid out in the page.
   }, 180000);
 });
+
+  it('wraps a 32-character name and a 10 kB medical history inside their cells', async () => {
+    await restart(page(), { language: 'sq', timezone: 'Europe/Tirane' });
+    const history = Array.from({ length: 128 }, (_, i) => `${i + 1}) ${noteLines[i % noteLines.length]}`).join(' ');
+    const patientName = 'Arbëresha Đoković-Ćirić Krasniqi';
+    const snapshot = { ...snapshotOf(0), patientName, fullLinkedPatient: { ...patient, medicalHistory: history } };
+    expect([patientName.length, history.length >= 10000]).toEqual([32, true]);
+    const { saved } = await encounterFiles(snapshot, 'long-values', false);
+    expect(await faultsOf(saved, encounterExpectations(sqTranslation, snapshot))).toEqual([]);
+  });
 
 describe('the history document', () => {
   it('reads cleanly on every page', async () => {

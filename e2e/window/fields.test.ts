@@ -165,7 +165,9 @@ it("lists a slot's six visits without a scroll bar drawn over them", async () =>
   const list = await one('the list', "//*[@role = 'dialog']//*[contains(@class, 'fui-DialogContent')]");
   await waitFor('six visits', async () => (await app.session.findElementsIn(list, './button')).length === 6);
   expect(await app.session.execute('return arguments[0].scrollHeight <= arguments[0].clientHeight', [asArgument(list)])).toBe(true);
-  // The week's right edge runs through the dialog, where WebKit draws the week's scroll indicator.
+  // The week's right edge runs through the dialog, where WebKit draws the week's scroll indicator;
+  // measured once the dialog has faded in.
+  await settled();
   const box = await app.session.elementRect(list);
   const strip = await greys('fields-slot-visits', { x: grid.x + grid.width - 10, y: box.y, width: 9, height: box.height });
   expect(strip.darkest).toBeGreaterThan(0.85);

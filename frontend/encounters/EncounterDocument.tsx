@@ -25,6 +25,8 @@ const CONTENT_WIDTH = 595.28 - 2 * MARGIN;
 // either side of it, each in a column of its own.
 const TITLE_WIDTH = 150;
 const SIDE_WIDTH = (CONTENT_WIDTH - TITLE_WIDTH) / 2;
+// A patient cell's label, beside the start of its value.
+const CELL_LABEL_WIDTH = 90;
 // Between two notes: 8 pt under the first, the divider, 8 pt above the next.
 const NOTE_SPACE = 8;
 
@@ -57,11 +59,16 @@ const styles = StyleSheet.create({
   headerRight: { flexShrink: 0, maxWidth: SIDE_WIDTH, alignItems: 'flex-end', rowGap: 4 },
   image: { width: 56, height: 56, objectFit: 'contain' },
   savedAt: { fontSize: 8, color: documentColors.muted, textAlign: 'right' },
-  gridRow: { flexDirection: 'row' },
-  // A value wraps inside its cell, and the row grows to the taller of its two.
-  cell: { width: '50%', flexDirection: 'row' },
-  cellLabel: { ...bold, width: 90, flexShrink: 0, fontSize: 9, color: documentColors.muted },
-  cellValue: { flexGrow: 1, flexShrink: 1, flexBasis: 0, paddingRight: 4 },
+  // A value wraps inside its cell, and the row grows to the taller of its two. A row split across
+  // pages goes on with only the parts still to draw, laid out again: nothing is stretched to the
+  // row's height, which would keep a label from letting the row split, and each part keeps its place
+  // by itself, the right cell pushed to the right and the value clear of its label.
+  gridRow: { flexDirection: 'row', alignItems: 'flex-start' },
+  cell: { width: '50%' },
+  leftCell: { marginRight: 'auto' },
+  rightCell: { marginLeft: 'auto' },
+  cellLabel: { ...bold, position: 'absolute', top: 0, left: 0, width: CELL_LABEL_WIDTH, fontSize: 9, color: documentColors.muted },
+  cellValue: { marginLeft: CELL_LABEL_WIDTH, paddingRight: 4 },
   allergies: { ...bold, color: documentColors.danger },
   vitals: { flexDirection: 'row', flexWrap: 'wrap', columnGap: 8, rowGap: 8 },
   vitalLabel: {
@@ -173,9 +180,17 @@ function Header({ snapshot, clinic }: { snapshot: EncounterSnapshot; clinic: Cli
   );
 }
 
-function Cell({ labelKey, value, danger = false }: { labelKey: string; value: string; danger?: boolean }) {
+interface CellProps {
+  labelKey: string;
+  value: string;
+  danger?: boolean;
+  // The row's second cell.
+  right?: boolean;
+}
+
+function Cell({ labelKey, value, danger = false, right = false }: CellProps) {
   return (
-    <View style={styles.cell}>
+    <View style={[styles.cell, right ? styles.rightCell : styles.leftCell]}>
       <Text style={styles.cellLabel}>{label(labelKey)}</Text>
       <Text style={danger ? [styles.cellValue, styles.allergies] : styles.cellValue}>{value}</Text>
     </View>
@@ -202,25 +217,25 @@ function PatientSection({ snapshot }: { snapshot: EncounterSnapshot }) {
       <Stack gap={3}>
         <View style={styles.gridRow}>
           <Cell labelKey="encounter.pdf.name" value={snapshot.patientName} />
-          <Cell labelKey="encounter.pdf.phone" value={snapshot.phone} />
+          <Cell labelKey="encounter.pdf.phone" value={snapshot.phone} right />
         </View>
         {patient && (
           <>
             <View style={styles.gridRow}>
               <Cell labelKey="encounter.pdf.personalNumber" value={orDash(patient.personalNumber)} />
-              <Cell labelKey="encounter.pdf.gender" value={genderText(patient.gender)} />
+              <Cell labelKey="encounter.pdf.gender" value={genderText(patient.gender)} right />
             </View>
             <View style={styles.gridRow}>
               <Cell labelKey="encounter.pdf.dateOfBirth" value={birthDateText(patient.dateOfBirth)} />
-              <Cell labelKey="encounter.pdf.city" value={orDash(patient.city)} />
+              <Cell labelKey="encounter.pdf.city" value={orDash(patient.city)} right />
             </View>
             <View style={styles.gridRow}>
               <Cell labelKey="encounter.pdf.bloodType" value={orDash(patient.bloodType)} />
-              <Cell labelKey="encounter.pdf.email" value={orDash(patient.email)} />
+              <Cell labelKey="encounter.pdf.email" value={orDash(patient.email)} right />
             </View>
             <View style={styles.gridRow}>
               <Cell labelKey="encounter.pdf.allergies" value={orDash(patient.allergies)} danger={!!patient.allergies} />
-              <Cell labelKey="encounter.pdf.medicalHistory" value={orDash(patient.medicalHistory)} />
+              <Cell labelKey="encounter.pdf.medicalHistory" value={orDash(patient.medicalHistory)} right />
             </View>
           </>
         )}

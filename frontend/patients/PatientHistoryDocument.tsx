@@ -12,6 +12,8 @@ const { bold, italic } = documentType;
 // Between two encounters: 10 pt under the first, the rule, 12 pt above the next.
 const ABOVE_RULE = 10;
 const BELOW_RULE = 12;
+// A patient cell's label, beside the start of its value.
+const LABEL_WIDTH = 80;
 
 const styles = StyleSheet.create({
   page: { padding: 48, fontFamily: DOCUMENT_FONT, fontSize: 10, color: '#000000' },
@@ -31,12 +33,14 @@ const styles = StyleSheet.create({
   letterheadRight: { flexShrink: 0, alignItems: 'flex-end', gap: 4 },
   image: { width: 56, height: 56, objectFit: 'contain' },
   printed: { fontSize: 8, color: MUTED, textAlign: 'right' },
-  grid: { flexDirection: 'row', flexWrap: 'wrap', columnGap: 4, rowGap: 3 },
-  // A value wraps inside its cell, and the row grows to the taller of its two.
-  cell: { width: '48%', flexDirection: 'row' },
-  wideCell: { width: '100%', flexDirection: 'row' },
-  label: { ...bold, fontSize: 9, width: 80, flexShrink: 0 },
-  value: { fontSize: 9, flexGrow: 1, flexShrink: 1, flexBasis: 0 },
+  // A value wraps inside its cell, and the row grows to the taller of its two. A row split across
+  // pages goes on laid out again with only what is still to draw: nothing is stretched to the row's
+  // height, which would keep it from splitting, and the value keeps clear of its label by itself.
+  grid: { flexDirection: 'row', flexWrap: 'wrap', alignItems: 'flex-start', columnGap: 4, rowGap: 3 },
+  cell: { width: '48%' },
+  wideCell: { width: '100%' },
+  label: { ...bold, position: 'absolute', top: 0, left: 0, fontSize: 9, width: LABEL_WIDTH },
+  value: { fontSize: 9, marginLeft: LABEL_WIDTH },
   noEncounters: { ...italic, fontSize: 9, color: MUTED },
   encounterDate: { ...bold, fontSize: 10, marginBottom: 6 },
   soapRows: { gap: 6 },

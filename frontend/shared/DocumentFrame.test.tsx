@@ -57,5 +57,6 @@ describe('Section', () => {
       }
     }
     expect(faults).toEqual([]);
-  });
+    // Fifteen documents, laid out one after the other.
+  }, 60000);
 });
