@@ -41,6 +41,8 @@ export default defineConfig(({ mode }) => ({
   define: {
     __DORVEL_TEST_BUILD__: JSON.stringify(mode === 'test'),
   },
+  // The document worker is a module with chunks of its own, built with the same plug-ins.
+  worker: { format: 'es', plugins: () => [documentFonts()] },
   build: {
     outDir: mode === 'test' ? '../dist-test' : '../dist',
     emptyOutDir: true,

@@ -7,6 +7,7 @@ import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
 import { measureDataPaths } from './lib/data-paths.mjs';
+import { documentClickFigures, measureDocumentClicks } from './lib/document-clicks.mjs';
 import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
 import { exportFigure, measureExportMemory } from './lib/export-memory.mjs';
 import { firstUseFigures, measureFirstUse } from './lib/first-use.mjs';
@@ -24,9 +25,9 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 const quick = process.argv.includes('--quick');
 const sizes = quick
   ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1, scheduleRounds: 2,
-      practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1, firstUseRounds: 1 }
+      practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1, firstUseRounds: 1, documentRounds: 1 }
   : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5, scheduleRounds: 9,
-      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3, firstUseRounds: 3 };
+      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3, firstUseRounds: 3, documentRounds: 3 };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');
@@ -164,6 +165,8 @@ try {
   figures.push(exportFigure(details.exportMemory, practiceSize(sizes.practice)));
   details.firstUse = await measureFirstUse(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...firstUseFigures(details.firstUse, details.screens.practice, details.starts.home.pssMib));
+  details.documentClicks = await measureDocumentClicks(tools, recorder, sizes, SETTINGS["shell's choice"]);
+  figures.push(...documentClickFigures(details.documentClicks));
   details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...historyFigures(details.historyPdf));
   details.schedule = await measureSchedule(tools, recorder, sizes, SETTINGS["shell's choice"]);

@@ -59,11 +59,15 @@ async function registerRecordingBrowser(folders, log) {
   await writeFile(join(folders.config, 'mimeapps.list'), '[Default Applications]\ntext/html=dorvel-bench-recorder.desktop\n');
 }
 
-// Runs in the page: sent as source text, so it uses only its arguments.
-async function encounterDocuments(d, { rounds, logo, signature }) {
-  const clinic = { clinic_name: 'Klinika Dardania', doctor_name: 'Dr. Drita Krasniqi', doctor_title: 'Mjeke familjare',
+// The clinic profile's settings, with a logo and a signature as large as the settings screen stores.
+export function clinicSettings() {
+  return { clinic_name: 'Klinika Dardania', doctor_name: 'Dr. Drita Krasniqi', doctor_title: 'Mjeke familjare',
     address: 'Rruga B 12', city: 'Prishtinë', phone: '038 111 222', email: 'info@dardania.example',
-    clinic_logo: logo, doctor_signature: signature };
+    clinic_logo: noisePng(1), doctor_signature: noisePng(2) };
+}
+
+// Runs in the page: sent as source text, so it uses only its arguments.
+async function encounterDocuments(d, { rounds, clinic }) {
   for (const [key, value] of Object.entries(clinic)) await d.data.setSetting(key, value);
   const profile = await d.data.loadClinicProfile();
   const patient = { id: 1, firstName: 'Arbër', lastName: 'Hoxha', personalNumber: '1234567890', dateOfBirth: '1980-03-05',
@@ -104,7 +108,7 @@ export async function measureEncounterDocuments(tools, recorder, sizes, env) {
   try {
     await registerRecordingBrowser(folders, log);
     const page = await inWindow(tools, recorder, folders, env, 'encounter-pdf', encounterDocuments,
-      { rounds: sizes.pdfRounds, logo: noisePng(1), signature: noisePng(2) });
+      { rounds: sizes.pdfRounds, clinic: clinicSettings() });
     const opened = (await readFile(log, 'utf8').catch(() => '')).trim().split('\n').filter((line) => line);
     if (opened.length !== sizes.pdfRounds)
       throw new Error(`the desktop was asked to open ${opened.length} pages, not ${sizes.pdfRounds}`);

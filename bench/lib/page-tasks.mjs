@@ -245,46 +245,6 @@ export async function historyPdfs(d, { counts, rounds }) {
   return { firstMs, histories };
 }
 
-// The patient history as the user exports it: Patients opened from Home, the first patient opened,
-// the page left alone for `idleMs`, then Export PDF clicked `clicks` times, each once the button
-// is back from the one before. Answers when each click was made and when its file was handed to
-// the download (ms since the epoch); the bench reads when each file was complete in the folder.
-export async function historyPdfClicks(d, { idleMs, clicks, timeoutMs }) {
-  const until = async (what, find) => {
-    const start = performance.now();
-    for (;;) {
-      const found = find();
-      if (found) return found;
-      if (performance.now() - start > timeoutMs) throw new Error(`no ${what} after ${timeoutMs} ms`);
-      await new Promise((done) => requestAnimationFrame(done));
-    }
-  };
-  const exportButton = () =>
-    [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export PDF' && !b.disabled);
-  const card = await until('Patients card', () =>
-    [...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes('Pacientët')));
-  card.click();
-  (await until('a patient to open', () => document.querySelector('button[aria-label="Shiko"]'))).click();
-  await until('Export PDF', exportButton);
-  await new Promise((done) => setTimeout(done, idleMs));
-  // The page hands each file over by clicking a download link.
-  const offeredAt = [];
-  const linkClick = HTMLAnchorElement.prototype.click;
-  HTMLAnchorElement.prototype.click = function () {
-    if (this.download) offeredAt.push(performance.timeOrigin + performance.now());
-    return linkClick.call(this);
-  };
-  const clickedAt = [];
-  for (let i = 0; i < clicks; i++) {
-    const button = await until('Export PDF', exportButton);
-    clickedAt.push(performance.timeOrigin + performance.now());
-    button.click();
-    await until(`download ${i + 1}`, () => offeredAt.length > i);
-  }
-  HTMLAnchorElement.prototype.click = linkClick;
-  return { clickedAt, offeredAt };
-}
-
 // The backup export as the user makes it: Settings opened from Home, then, once the page has been
 // left alone for `idleMs` after the event "bench_ready" (the bench reads the idle memory then),
 // "Export all data" clicked. Answers the ms from the click until the file was handed to the download.
@@ -306,4 +266,104 @@ export async function exportThroughSettings(d, { idleMs }, { until, buttonNamed 
   const offeredAt = await offered;
   HTMLAnchorElement.prototype.click = linkClick;
   return { offeredMs: offeredAt - start };
+}
+
+// A patient of `encounters` short encounters, made last so that the patient list shows it first,
+// and the clinic profile's settings.
+export async function addDocumentPatient(d, { encounters, clinic }) {
+  for (const [key, value] of Object.entries(clinic)) await d.data.setSetting(key, value);
+  const patientId = await d.data.addPatient({ firstName: 'Bench', lastName: 'History', personalNumber: 'H0001',
+    dateOfBirth: '1980-02-03', gender: 'female', email: 'bench@example.com', phone: '+38344000000', city: 'Prishtinë',
+    bloodType: 'A+', allergies: 'Penicillin', medicalHistory: 'Asthma since childhood' });
+  const prescriptions = JSON.stringify([
+    { drug: 'Amoxicillin', dose: '500mg', instructions: 'Three times a day after meals' },
+    { drug: 'Ibuprofen', dose: '400mg', instructions: 'Twice a day, five days' },
+  ]);
+  for (let i = 0; i < encounters; i++)
+    await d.data.saveEncounter({ patientId, patientName: 'Bench History', phone: '+38344000000',
+      subjective: 'Cough and a mild fever for three days, worse at night; no shortness of breath.',
+      objective: 'Temperature 37.8 °C, throat red, lungs clear on both sides.',
+      assessment: 'Acute upper respiratory infection.', plan: 'Rest, fluids, review in one week if not better.',
+      prescriptions, bp: '120/80', heartRate: 72, temperature: 37.8 });
+  return { patientId };
+}
+
+// The documents as the doctor makes them, in a window started for this: a tour of three screens,
+// then the first patient's history exported twice, then a new encounter saved and its PDF downloaded
+// twice, each screen left alone for `idleMs` before its first click. For each click: when it was made
+// and when its file was handed to the download (ms since the epoch), the ms until its button was
+// drawn busy, and the longest gap between two frames from the click until the file was handed over.
+export async function documentClicks(d, { idleMs, timeoutMs }, { until, buttonNamed }) {
+  const frames = [];
+  let drawing = true;
+  const frame = (at) => {
+    frames.push(at);
+    if (drawing) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  const nextFrame = () => new Promise((done) => requestAnimationFrame(done));
+  const card = (title) => until(`the ${title} card`, () =>
+    [...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes(title)));
+  const home = async () => (await until('the Home button', () => buttonNamed('Ballina'))).click();
+  const offeredAt = [];
+  const linkClick = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) offeredAt.push(performance.timeOrigin + performance.now());
+    return linkClick.call(this);
+  };
+  const clicks = [];
+  // `busy` tells when the pressed button shows it is at work.
+  const timedClick = async (name, label, busy) => {
+    const button = await until(name, () => buttonNamed(label));
+    const offered = offeredAt.length;
+    const start = performance.now();
+    button.click();
+    let busyMs = null;
+    for (;;) {
+      const at = await nextFrame();
+      if (busyMs === null && busy()) busyMs = at - start;
+      if (offeredAt.length > offered) break;
+      if (at - start > timeoutMs) throw new Error(`no download ${offered + 1} after ${timeoutMs} ms`);
+    }
+    const end = offeredAt[offered] - performance.timeOrigin;
+    const seen = [start, ...frames.filter((t) => t > start && t <= end), end];
+    const gapMs = Math.max(...seen.slice(1).map((t, i) => t - seen[i]));
+    clicks.push({ name, clickedAt: performance.timeOrigin + start, offeredAt: offeredAt[offered], busyMs, gapMs });
+  };
+  const buttonText = (text) => [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === text);
+  const setValue = (element, value) => {
+    const prototype = element instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+    Object.getOwnPropertyDescriptor(prototype, 'value')?.set?.call(element, value);
+    element.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  try {
+    for (const title of ['Orari', 'Vizita të Kaluara', 'Konfigurimet']) {
+      (await card(title)).click();
+      await new Promise((done) => setTimeout(done, 500));
+      await home();
+    }
+    (await card('Pacientët')).click();
+    (await until('a patient to open', () => document.querySelector('button[aria-label="Shiko"]'))).click();
+    await until('Export PDF', () => buttonNamed('Export PDF'));
+    await new Promise((done) => setTimeout(done, idleMs));
+    for (const name of ['first history', 'later history'])
+      await timedClick(name, 'Export PDF', () => buttonText('Exporting…'));
+
+    await home();
+    (await card('Vizitë e Re')).click();
+    setValue(await until('the name field', () => document.querySelector('input[placeholder="Emri i plotë"]')), 'Arbër Hoxha');
+    setValue(await until('the phone field', () => document.querySelector('input[type="tel"]')), '044123456');
+    setValue(await until('the complaint field', () =>
+      document.querySelector('textarea[placeholder="Ankesa kryesore, historia e sëmundjes aktuale..."]')),
+    'Kollë e thatë prej tri ditësh, pa temperaturë.');
+    (await until('the save button', () => buttonNamed('Përfundo Vizitën'))).click();
+    const download = await until('Download PDF', () => buttonNamed('Shkarko PDF'));
+    await new Promise((done) => setTimeout(done, idleMs));
+    const spinning = () => download.querySelector('.fui-Spinner') !== null;
+    for (const name of ['first encounter', 'later encounter']) await timedClick(name, 'Shkarko PDF', spinning);
+  } finally {
+    drawing = false;
+    HTMLAnchorElement.prototype.click = linkClick;
+  }
+  return { clicks };
 }

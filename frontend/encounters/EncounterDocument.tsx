@@ -1,6 +1,6 @@
 import { Document, Image, Page, StyleSheet, Text, View } from '@react-pdf/renderer';
 import type { ClinicProfile, Patient, PrescriptionItem } from '../data';
-import { i18n } from '../i18n';
+import { i18n } from '../i18n/setup';
 import { DOCUMENT_FONT, documentType } from '../shared/documentFonts';
 import { FRAME_FOOT, KEEP_WITH_NEXT, RuleBelow, Section, SectionStack, Stack } from '../shared/DocumentFrame';
 import { localDateOf, readStoredDate } from '../shared/storedDate';

@@ -21,10 +21,10 @@ import {
 } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { PageHeader } from '../shared/PageHeader';
+import { prepareDocuments } from '../documents/documentPdf';
 import { useAtIdle } from '../shared/useAtIdle';
 import { getPatientById, type Patient, type PrescriptionItem } from '../data';
 import { downloadEncounterPdf } from './downloadEncounterPdf';
-import { prepareEncounterPdf } from './encounterPdf';
 import type { EncounterSnapshot } from './encounterSnapshot';
 import { LinkedPatientDialog } from './LinkedPatientDialog';
 import { prescriptionNote } from './prescriptionNote';
@@ -69,7 +69,7 @@ export function EncounterSummaryScreen({ snapshot, onNewVisit }: EncounterSummar
   const [dialogOpen, setDialogOpen] = useState(false);
   // The patient's dialog hands the focus back to the link when it closes.
   const opensDialog = useRestoreFocusTarget();
-  useAtIdle(prepareEncounterPdf);
+  useAtIdle(prepareDocuments);
   // The button pressed shows it is busy until its file is made: the first one loads the PDF toolkit.
   const [busy, setBusy] = useState<'pdf' | 'print' | null>(null);
   // The documents show the record read here, not the one the form held.

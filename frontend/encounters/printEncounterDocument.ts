@@ -7,9 +7,6 @@ import type { EncounterSnapshot } from './encounterSnapshot';
 import { pdfDataUrl, printWrapperHtml } from './printWrapperHtml';
 import { visitFileStem } from './visitFileStem';
 
-// A screen that prints readies the document with this at idle.
-export { prepareEncounterPdf } from './encounterPdf';
-
 export interface PrintOptions {
   // The file name's date (YYYY-MM-DD) when it is not the UTC date of `savedAt`.
   fileDate?: string;

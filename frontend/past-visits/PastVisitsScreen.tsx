@@ -13,8 +13,8 @@ import {
 } from '@fluentui/react-components';
 import { ArrowDownloadRegular, SearchRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
-import { prepareEncounterPdf } from '../encounters/printEncounterDocument';
 import { PageHeader } from '../shared/PageHeader';
+import { prepareDocuments } from '../documents/documentPdf';
 import { useAtIdle } from '../shared/useAtIdle';
 import { initDatabase, type EncounterListItem } from '../data';
 import { Pager } from '../shared/Pager';
@@ -52,7 +52,7 @@ export function PastVisitsScreen() {
   const { t } = useTranslation();
   const styles = useStyles();
   const { rows, count, page, loading, searching, load } = usePastVisitsPage();
-  useAtIdle(prepareEncounterPdf);
+  useAtIdle(prepareDocuments);
   const [search, setSearch] = useState('');
   const [openItems, setOpenItems] = useState<number[]>([]);
   const [printingId, setPrintingId] = useState<number | null>(null);

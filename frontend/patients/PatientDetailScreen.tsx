@@ -1,6 +1,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { Badge, Button, Card, Spinner, Text, makeStyles, tokens } from '@fluentui/react-components';
-import { ArrowDownloadRegular, ArrowLeftRegular, EditRegular } from '@fluentui/react-icons';
+import { ArrowLeftRegular, EditRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import {
   cancelVisit,
@@ -16,14 +16,14 @@ import {
 } from '../data';
 import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
 import { useLatestLoad } from '../shared/latestLoad';
+import { prepareDocuments } from '../documents/documentPdf';
 import { usePendingFocus } from '../shared/pendingFocus';
 import { sameFields } from '../shared/sameFields';
 import { useAtIdle } from '../shared/useAtIdle';
 import { CancelVisitDialog } from './CancelVisitDialog';
 import { formatShortDate, patientInitials, splitVisits } from './detailFormats';
 import { EncounterItem } from './EncounterItem';
-import { exportPatientHistory } from './exportPatientHistory';
-import { prepareHistoryPdf } from './historyPdf';
+import { ExportHistoryButton } from './ExportHistoryButton';
 import { formValuesOf, type PatientFormValues } from './patientFormValues';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
@@ -93,7 +93,7 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
   const { t } = useTranslation();
   const [loaded, setLoaded] = useState<Loaded | null>(null);
   const [loading, setLoading] = useState(true);
-  useAtIdle(prepareHistoryPdf);
+  useAtIdle(prepareDocuments);
   const [editorValues, setEditorValues] = useState<PatientFormValues | null>(null);
   const [saving, setSaving] = useState(false);
   const [expanded, setExpanded] = useState<ReadonlySet<number>>(new Set());
@@ -101,7 +101,6 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
   const [dialogVisit, setDialogVisit] = useState<Visit | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [cancelling, setCancelling] = useState(false);
-  const [exporting, setExporting] = useState(false);
   const latestLoad = useLatestLoad();
   // A reload draws the spinner in the screen's place; the focus comes back to the control the user
   // goes on from: the edit button after editing, a visit's row after its question.
@@ -205,17 +204,6 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
     await load(false);
   };
 
-  const exportHistory = async () => {
-    setExporting(true);
-    try {
-      await exportPatientHistory(patient, encounters);
-    } catch (failure) {
-      console.error('Failed to export the patient history:', failure);
-    } finally {
-      setExporting(false);
-    }
-  };
-
   const toggle = (id: number) =>
     setExpanded((current) => {
       const next = new Set(current);
@@ -256,14 +244,7 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
           <Button appearance="subtle" icon={<ArrowLeftRegular />} onClick={onBack}>
             {t('patientDetail.backToPatients')}
           </Button>
-          <Button
-            appearance="outline"
-            icon={exporting ? <Spinner size="tiny" /> : <ArrowDownloadRegular />}
-            disabled={exporting}
-            onClick={() => void exportHistory()}
-          >
-            {exporting ? 'Exporting…' : 'Export PDF'}
-          </Button>
+          <ExportHistoryButton patient={patient} encounters={encounters} />
         </div>
         <div className={styles.nameRow}>
           <div className={styles.avatar} aria-hidden>
