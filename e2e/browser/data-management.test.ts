@@ -11,7 +11,12 @@ interface Exposed {
   data: Record<string, (...args: never[]) => Promise<unknown>>;
   invoke<T>(command: string, args: object): Promise<T>;
 }
-declare const window: { __dorvel: Exposed; showSaveFilePicker?: unknown };
+declare const window: {
+  __dorvel: Exposed;
+  showSaveFilePicker?: unknown;
+  alert(message: string): void;
+  __shownAtAlert?: { dialogs: number; moving: number };
+};
 
 // The progress lines group digits as the web view's locale does.
 const app = useAppInBrowser([], { locale: 'en-US' });
@@ -20,6 +25,18 @@ let messages: string[];
 // The window's web view has no save-file picker; neither has this page.
 beforeAll(async () => {
   await app.browser.context.addInitScript(() => delete window.showSaveFilePicker);
+  // An alert stops the page, and the window goes on showing it as it was last drawn: what was there.
+  await app.browser.context.addInitScript(() => {
+    const alert = window.alert.bind(window);
+    window.alert = (message: string) => {
+      const finite = (animation: Animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime);
+      window.__shownAtAlert = {
+        dialogs: document.querySelectorAll('[role="dialog"], [role="alertdialog"]').length,
+        moving: document.getAnimations().filter((animation) => animation.playState === 'running' && finite(animation)).length,
+      };
+      alert(message);
+    };
+  });
   app.browser.page.on('dialog', (dialog: Dialog) => {
     messages.push(dialog.message());
     void dialog.accept();
@@ -142,6 +159,7 @@ it('clears every patient, visit and encounter after its confirmation; an import 
   await page.getByRole('button', { name: 'Pastro të gjitha' }).click();
   await clearDialog.getByRole('button', { name: 'Fshi gjithçka' }).click();
   await expect.poll(() => messages).toEqual(['Të gjitha të dhënat u fshinë.']);
+  expect(await page.evaluate(() => window.__shownAtAlert)).toEqual({ dialogs: 0, moving: 0 });
   messages = [];
   for (const table of TABLES) expect(await count(page, table), table).toBe(0);
   expect(await page.evaluate(() => window.__dorvel.data.getAllSettings())).toEqual(settingsBefore);

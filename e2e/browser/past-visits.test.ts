@@ -265,6 +265,30 @@ it('downloads visits-all.csv with the exact bytes when the web view has no save 
   await dialog.waitFor({ state: 'detached' });
 });
 
+it('downloads on Enter in a date field as its button does, and not while the dates hold no encounter', async () => {
+  const { page } = app.browser;
+  const dialog = await openExport(page);
+  const [from, to] = [dialog.getByLabel('From date'), dialog.getByLabel('To date')];
+  const downloads: string[] = [];
+  const record = (download: { suggestedFilename(): string }) => downloads.push(download.suggestedFilename());
+  page.on('download', record);
+  try {
+    await from.fill('2030-01-01');
+    await dialog.getByText('0 encounters will be exported. Leave dates blank to export all.').waitFor();
+    await to.press('Enter');
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    expect(await dialog.isVisible()).toBe(true);
+    await from.fill('');
+    await dialog.getByText('2 encounters will be exported. Leave dates blank to export all.').waitFor();
+    const [download] = await Promise.all([page.waitForEvent('download'), to.press('Enter')]);
+    expect(download.suggestedFilename()).toBe('visits-all.csv');
+    await dialog.waitFor({ state: 'detached' });
+    expect(downloads).toEqual(['visits-all.csv']);
+  } finally {
+    page.off('download', record);
+  }
+});
+
 it('writes through the save picker where there is one, and writes nothing when it is cancelled', async () => {
   const { page } = app.browser;
   const usePicker = (outcome: 'save' | 'cancel') =>

@@ -91,6 +91,33 @@ describe('registration', () => {
     expect(await page().getByText(texts.sq.required).count()).toBe(0);
   });
 
+  it.each(['sq', 'en'] as const)(
+    'in %s, at 800 × 600, scrolls the first name and its label into sight below the top bar on an empty submit',
+    async (language) => {
+      await page().setViewportSize({ width: 800, height: 600 });
+      try {
+        await openRegistration(language);
+        const register = page().getByRole('button', { name: texts[language].register });
+        await register.focus();
+        await page().keyboard.press('Enter');
+        const field = input(language, 'firstName');
+        await expect.poll(() => field.evaluate((element) => element === document.activeElement)).toBe(true);
+        // What the page shows at the label's and the field's first line is they themselves.
+        const uncovered = await field.evaluate((element) => {
+          const label = document.querySelector<HTMLElement>(`label[for="${element.id}"]`)!;
+          return [label, element].map((shown) => {
+            const { left, top, height } = shown.getBoundingClientRect();
+            const seen = document.elementFromPoint(left + 4, top + Math.min(4, height / 2));
+            return top >= 0 && top + height <= window.innerHeight && !!seen && shown.contains(seen);
+          });
+        });
+        expect(uncovered).toEqual([true, true]);
+      } finally {
+        await page().setViewportSize({ width: 1280, height: 720 });
+      }
+    },
+  );
+
   it('with the six filled and no gender shows "Required" under the gender only, and under a field emptied later', async () => {
     await openRegistration('sq');
     await fillSix('sq');

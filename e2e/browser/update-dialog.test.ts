@@ -72,6 +72,16 @@ describe.each([
     await page.getByText(texts.failed).waitFor();
   });
 
+  it('after a failure started from the keyboard, offers Retry and lets Escape close it', async () => {
+    const page = await startOffering('3.0.0', texts.title);
+    await button(page, texts.updateNow).focus();
+    await page.keyboard.press('Enter');
+    await page.getByText(texts.failed).waitFor();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe(texts.retry);
+    await page.keyboard.press('Escape');
+    await dialog(page).waitFor({ state: 'detached' });
+  });
+
   it('shows a failed installation of a major update, then lets it be put off for this run', async () => {
     const page = await startOffering('3.0.0', texts.title);
     const before = (await recordedEvents(host.url)).length;

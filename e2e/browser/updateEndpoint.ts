@@ -14,6 +14,8 @@ export interface UpdateEndpoint {
   installDir: string;
   archiveLength: number;
   offer(version: string): void;
+  // Sends the next archives' first half and the rest only once the answer is called.
+  holdArchive(): () => void;
   close(): Promise<void>;
 }
 
@@ -52,6 +54,7 @@ export async function startUpdateEndpoint(): Promise<UpdateEndpoint> {
   await mkdir(installDir, { recursive: true });
   await writeFile(join(installDir, 'dorvel'), 'installed');
   let version = '1.9.0';
+  let held = Promise.resolve();
 
   const server = createServer(
     { key: await readFile(join(work, 'server.key')), cert: await readFile(join(work, 'server.pem')) },
@@ -63,7 +66,10 @@ export async function startUpdateEndpoint(): Promise<UpdateEndpoint> {
           JSON.stringify({ version, notes: 'Test release', pub_date: '2026-12-01T10:00:00Z', platforms: { 'linux-x86_64': download } }),
         );
       } else if (request.url === '/update.tar.gz') {
-        response.writeHead(200, { 'content-type': 'application/gzip', 'content-length': archive.length }).end(archive);
+        const half = Math.floor(archive.length / 2);
+        response.writeHead(200, { 'content-type': 'application/gzip', 'content-length': archive.length });
+        response.write(archive.subarray(0, half));
+        void held.then(() => response.end(archive.subarray(half)));
       } else {
         response.writeHead(404).end();
       }
@@ -82,6 +88,14 @@ export async function startUpdateEndpoint(): Promise<UpdateEndpoint> {
     archiveLength: archive.length,
     offer(offered) {
       version = offered;
+    },
+    holdArchive() {
+      let release = () => {};
+      held = new Promise((done) => (release = done));
+      return () => {
+        release();
+        held = Promise.resolve();
+      };
     },
     async close() {
       await new Promise((done) => server.close(done));

@@ -8,9 +8,10 @@ import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { press, windowId, wordsOn } from './desktop';
 import { ELEMENT_KEY } from './webdriver';
 import { modeOf } from './modes';
-import { outputDir, startWindow, type WindowRun } from './window';
+import { startWindow, type WindowRun } from './window';
 import { openedPath, registerRecorder } from './recorder';
 import { waitFor } from './wait';
 
@@ -23,29 +24,6 @@ beforeAll(async () => {
     openedLog = await registerRecorder(driver, 'application/pdf');
   });
 });
-
-// Real key presses into the focused window, as a user's keyboard sends them.
-async function press(...keys: string[]): Promise<void> {
-  const window = await windowId();
-  await run('xdotool', ['windowfocus', '--sync', window]);
-  await run('xdotool', ['key', '--clearmodifiers', ...keys]);
-}
-
-async function windowId(): Promise<string> {
-  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^Dorvel$']);
-  return stdout.trim().split('\n')[0];
-}
-
-// The words along the bottom of the window, where the toolkit's notice lies over the page, read
-// from a screenshot of its X window.
-async function wordsAtTheBottom(name: string): Promise<string> {
-  const shot = join(outputDir, `${name}.png`);
-  await run('import', ['-window', await windowId(), shot]);
-  const strip = join(outputDir, `${name}-bottom.png`);
-  await run('convert', [shot, '-gravity', 'South', '-crop', '100%x12%+0+0', '+repage', '-resize', '200%', strip]);
-  const { stdout } = await run('tesseract', [strip, '-', '--psm', '6'], { env: { ...process.env, OMP_THREAD_LIMIT: '1' } });
-  return stdout.replace(/\s+/g, ' ');
-}
 
 afterAll(async () => {
   await app?.driver.stop();
@@ -89,7 +67,7 @@ it('selects all, cuts, undoes, copies and pastes in a field with the desktop\'s 
   await app.session.sendKeys(search, 'Drita');
   const value = () => app.session.execute('return arguments[0].value', [{ [ELEMENT_KEY]: search }]);
   const after = async (keys: string[], expected: string) => {
-    await press(...keys);
+    await press(keys);
     await waitFor(`"${expected}" after ${keys.join(' ')}`, async () => (await value()) === expected);
   };
   await after(['ctrl+a', 'ctrl+c', 'End', 'ctrl+v'], 'DritaDrita');
@@ -113,10 +91,10 @@ it('opens the patient and exports the history into the download folder, which th
   // "U ruajt: <name>": the "U" may run into the page's words beside it.
   await waitFor(
     'the notice naming the file',
-    async () => (await wordsAtTheBottom('download-notice')).includes('ruajt: history-Drita-Krasniqi.pdf'),
+    async () => (await wordsOn('download-notice', 'bottom')).includes('ruajt: history-Drita-Krasniqi.pdf'),
     60000,
   );
-  await press('alt+h');
+  await press(['alt+h']);
   const opened = await waitFor('the recorder to be started', () => readFile(openedLog, 'utf8').catch(() => undefined));
   expect(openedPath(opened)).toBe(file);
   expect(bytes.subarray(0, 5).toString()).toBe('%PDF-');

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import type { Driver } from './window';
 
 // Answers the log file's path.
-export async function registerRecorder(driver: Driver, mimeType: string): Promise<string> {
+export async function registerRecorder(driver: Pick<Driver, 'home' | 'configHome'>, mimeType: string): Promise<string> {
   const log = join(driver.home, 'opened.txt');
   const recorder = join(driver.home, 'record-open.sh');
   await writeFile(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`);

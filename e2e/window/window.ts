@@ -61,7 +61,7 @@ function freePort(): Promise<number> {
 }
 
 // Only the run's own places: WebKit's data and cache folders follow HOME when these are unset.
-function environment(home: string, configHome: string, tempDir: string): NodeJS.ProcessEnv {
+export function environment(home: string, configHome: string, tempDir: string): NodeJS.ProcessEnv {
   const env: NodeJS.ProcessEnv = { ...process.env, HOME: home, XDG_CONFIG_HOME: configHome, TMPDIR: tempDir };
   delete env.XDG_DATA_HOME;
   delete env.XDG_CACHE_HOME;
@@ -87,14 +87,20 @@ async function runningPid(pidFile: string): Promise<number | undefined> {
   }
 }
 
-// `name` labels the logs kept of the run.
-export async function startDriver(name: string): Promise<Driver> {
+// A run's own folder, with its home, configuration and temporary folders in it.
+export async function runFolders(): Promise<{ folder: string; home: string; configHome: string; tempDir: string }> {
   await mkdir(outputDir, { recursive: true });
   const folder = await mkdtemp(join(tmpdir(), 'dorvel-window-'));
   const home = join(folder, 'home');
   const configHome = join(folder, 'config');
   const tempDir = join(folder, 'tmp');
   for (const dir of [home, configHome, tempDir]) await mkdir(dir);
+  return { folder, home, configHome, tempDir };
+}
+
+// `name` labels the logs kept of the run.
+export async function startDriver(name: string): Promise<Driver> {
+  const { folder, home, configHome, tempDir } = await runFolders();
 
   const port = await freePort();
   const url = `http://127.0.0.1:${port}`;
@@ -159,6 +165,9 @@ export async function startDriver(name: string): Promise<Driver> {
   };
 }
 
+// Where the application keeps patients.db under a configuration folder.
+export const appConfigDir = (configHome: string) => join(configHome, 'com.maelwick.dorvel');
+
 // The session exists once the application has connected, before its page has loaded.
 async function waitForPage(session: Session): Promise<void> {
   await waitFor(
@@ -193,7 +202,7 @@ export async function startWindow(name: string, prepare?: (driver: Driver) => Pr
   const run: WindowRun = {
     driver,
     session,
-    appConfigDir: join(driver.configHome, 'com.maelwick.dorvel'),
+    appConfigDir: appConfigDir(driver.configHome),
     async screenshot(name) {
       const file = join(outputDir, `${name}.png`);
       await run.session.execute(startRepainting);

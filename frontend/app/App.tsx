@@ -37,8 +37,13 @@ function ClearAfterOpening({ clear }: { clear: () => void }) {
 }
 
 const useStyles = makeStyles({
-  // The top bar is fixed over the window's top edge; this starts the screen below it.
-  screenArea: { paddingTop: '48px' },
+  // The top bar is fixed over the window's top edge; this starts the screen below it. What the
+  // focus or a form's check scrolls to stops below the bar too, a field with its label above it.
+  screenArea: {
+    paddingTop: '48px',
+    '& *': { scrollMarginTop: '56px' },
+    '& input, & textarea': { scrollMarginTop: '80px' },
+  },
 });
 
 export function App() {

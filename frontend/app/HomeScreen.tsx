@@ -1,5 +1,6 @@
 import { Card, Text, makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
+import { pressedBy } from '../shared/pressKeys';
 import { HOME_CARDS } from './homeCards';
 import type { ScreenId } from './screenId';
 
@@ -67,7 +68,13 @@ export function HomeScreen({ onNavigate }: HomeScreenProps) {
       <div className={styles.grid}>
         {HOME_CARDS.map(({ id, icon: Icon, titleKey, descriptionKey }) => (
           <div key={id} className={styles.cardSlot}>
-            <Card className={styles.card} onClick={() => onNavigate(id)}>
+            <Card
+              className={styles.card}
+              role="button"
+              onClick={() => onNavigate(id)}
+              // The toolkit's card takes the focus but leaves its keys to the page.
+              onKeyDown={pressedBy(() => onNavigate(id))}
+            >
               <div className={styles.cardContent}>
                 <Icon className={styles.icon} />
                 <Text size={600} weight="semibold">

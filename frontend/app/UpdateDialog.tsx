@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import {
   Button,
   Dialog,
@@ -51,6 +51,8 @@ export function UpdateDialog({ update, onDismiss }: UpdateDialogProps) {
   const [major] = useState(() => isMajorUpdate(update.currentVersion, update.version));
   const [state, setState] = useState<DialogState>('confirm');
   const [progress, setProgress] = useState<UpdateProgress | null>(null);
+  const surface = useRef<HTMLDivElement>(null);
+  const primary = useRef<HTMLButtonElement>(null);
   // A major update may only be put off once installing has failed, so a broken install never locks the practice out.
   const dismissable = state !== 'downloading' && (!major || state === 'error');
 
@@ -67,6 +69,14 @@ export function UpdateDialog({ update, onDismiss }: UpdateDialogProps) {
     );
   };
 
+  // Each state draws other buttons, so the focus would fall out of the dialog, where its keys no
+  // longer reach it: the download's state has none and holds it on the dialog itself, a failure
+  // hands it to the retry.
+  useEffect(() => {
+    if (state === 'downloading') surface.current?.focus();
+    if (state === 'error') primary.current?.focus();
+  }, [state]);
+
   const pct = downloadPercentage(progress);
 
   return (
@@ -77,7 +87,7 @@ export function UpdateDialog({ update, onDismiss }: UpdateDialogProps) {
         if (!data.open && dismissable) onDismiss();
       }}
     >
-      <DialogSurface className={styles.surface}>
+      <DialogSurface ref={surface} className={styles.surface}>
         <DialogBody>
           <DialogTitle>{t('update.title')}</DialogTitle>
           <DialogContent>
@@ -102,7 +112,7 @@ export function UpdateDialog({ update, onDismiss }: UpdateDialogProps) {
                   {t('update.later')}
                 </Button>
               )}
-              <Button appearance="primary" onClick={start}>
+              <Button ref={primary} appearance="primary" onClick={start}>
                 {state === 'error' ? t('update.retry') : t('update.updateNow')}
               </Button>
             </DialogActions>

@@ -1,5 +1,16 @@
 import { useEffect, useState } from 'react';
-import { Button, Card, CardHeader, Link, Spinner, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
+import {
+  Button,
+  Card,
+  CardHeader,
+  Link,
+  Spinner,
+  Text,
+  makeStyles,
+  mergeClasses,
+  tokens,
+  useRestoreFocusTarget,
+} from '@fluentui/react-components';
 import {
   AddRegular,
   ArrowDownloadRegular,
@@ -56,6 +67,8 @@ export function EncounterSummaryScreen({ snapshot, onNewVisit }: EncounterSummar
   const { t } = useTranslation();
   const record = useLinkedRecord(snapshot.linkedPatient?.id);
   const [dialogOpen, setDialogOpen] = useState(false);
+  // The patient's dialog hands the focus back to the link when it closes.
+  const opensDialog = useRestoreFocusTarget();
   useAtIdle(prepareDocuments);
   // The button pressed shows it is busy until its file is made: the first one loads the PDF toolkit.
   const [busy, setBusy] = useState<'pdf' | 'print' | null>(null);
@@ -115,7 +128,7 @@ export function EncounterSummaryScreen({ snapshot, onNewVisit }: EncounterSummar
           <Text>{snapshot.phone}</Text>
         </div>
         {linkedPatient && (
-          <Link className={styles.link} onClick={() => setDialogOpen(true)}>
+          <Link {...opensDialog} className={styles.link} onClick={() => setDialogOpen(true)}>
             <span className={styles.row}>
               <LinkRegular />
               {`${linkedPatient.firstName} ${linkedPatient.lastName} · ${linkedPatient.personalNumber}`}

@@ -1,11 +1,26 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
-import { Button, Card, CardHeader, Divider, Field, Input, Text, Textarea, makeStyles, tokens } from '@fluentui/react-components';
+import {
+  Button,
+  Card,
+  CardHeader,
+  Divider,
+  Field,
+  Input,
+  Text,
+  Textarea,
+  makeStyles,
+  tokens,
+  useRestoreFocusTarget,
+} from '@fluentui/react-components';
 import { PersonAddRegular, PersonRegular, PhoneRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { takeDecimalComma } from '../shared/decimalComma';
 import { PageHeader } from '../shared/PageHeader';
 import { initDatabase, recordDrugUsage, saveEncounter, type PrescriptionItem } from '../data';
+import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
+import { focusFell } from '../shared/focusFell';
+import { sameFields } from '../shared/sameFields';
 import { PatientLookupField } from '../schedule/PatientLookupField';
 import { AddPatientDialog } from './AddPatientDialog';
 import {
@@ -22,6 +37,7 @@ import { SoapSectionLabel } from './SoapSectionLabel';
 import { emptySoapNotes, soapSections, type SoapKey, type SoapNotes } from './soapSections';
 import { useLinkedPatient } from './useLinkedPatient';
 import type { VitalKey } from './vitalSigns';
+import { showAlert } from '../shared/showAlert';
 
 const narrow = '@media (max-width: 768px)';
 
@@ -84,6 +100,15 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
   }, []);
   const { linked, record, patientName, setPatientName, phone, changePhone, linkAndLoad, linkById, unlink } =
     useLinkedPatient(initialPatient);
+  const bloodPressure = useRef<HTMLInputElement>(null);
+  // The add dialog hands the focus back to its button when it closes without a patient.
+  const opensDialog = useRestoreFocusTarget();
+
+  // A patient linked from the look-up, the phone or the add dialog takes the place of the control
+  // the focus was in, or disables it; the focus goes on to the vital signs.
+  useEffect(() => {
+    if (linked && focusFell()) bloodPressure.current?.focus();
+  }, [linked]);
 
   const added = (patientId: number) => {
     setAdding(false);
@@ -125,11 +150,21 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
       onSaved(encounterSnapshot(form, lines, new Date()));
     } catch (failure) {
       console.error('Failed to save encounter:', failure);
-      window.alert(t('encounter.messages.error'));
+      await showAlert(t('encounter.messages.error'));
     } finally {
       setSaving(false);
     }
   };
+
+  // Anything written beyond what the form opened with is lost if the window closes now.
+  const unsaved =
+    !sameFields(notes, emptySoapNotes) ||
+    !sameFields(vitals, emptyVitals) ||
+    prescriptions.length > 0 ||
+    recommendations !== '' ||
+    patientName !== (initialPatient?.patientName ?? '') ||
+    phone !== (initialPatient?.phone ?? '');
+  useAskBeforeLeaving(unsaved ? 'closing.unsavedWork' : null);
 
   const required = (value: string) => (submitted && value === '' ? t('encounter.required') : undefined);
   const setNote = (key: SoapKey, text: string) => setNotes((current) => ({ ...current, [key]: text }));
@@ -150,7 +185,7 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
               placeholder={t('encounter.fields.linkPatientPlaceholder')}
               listMaxHeight={220}
               besideInput={
-                <Button appearance="secondary" icon={<PersonAddRegular />} onClick={() => setAdding(true)}>
+                <Button {...opensDialog} appearance="secondary" icon={<PersonAddRegular />} onClick={() => setAdding(true)}>
                   {t('encounter.addNewPatient')}
                 </Button>
               }
@@ -185,6 +220,7 @@ export function NewEncounterScreen({ initialPatient, onSaved }: NewEncounterScre
           <div className={styles.vitals}>
             <Field label={t('encounter.vitals.bp')}>
               <Input
+                ref={bloodPressure}
                 className={styles.input}
                 placeholder={t('encounter.vitals.bpPlaceholder')}
                 value={vitals.bp}

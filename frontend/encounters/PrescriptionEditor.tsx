@@ -3,6 +3,7 @@ import { Badge, Button, Field, Input, Text, makeStyles, tokens } from '@fluentui
 import { AddRegular, DeleteRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { getDrugs, recordDrugUsage, type PrescriptionItem } from '../data';
+import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
 import { completionOf, drugFieldKey, matchingDrugs, pendingLine } from './drugSuggestions';
 import { InlineCompletion } from './InlineCompletion';
 import { SuggestionList } from './SuggestionList';
@@ -68,6 +69,8 @@ export function PrescriptionEditor({ value, onChange, ref }: PrescriptionEditorP
   }, []);
 
   useImperativeHandle(ref, () => ({ getPending: () => pendingLine(drug, dose, instructions) }), [drug, dose, instructions]);
+  // A line typed and not yet added is the encounter's too.
+  useAskBeforeLeaving(drug !== '' || dose !== '' || instructions !== '' ? 'closing.unsavedWork' : null);
 
   const matches = matchingDrugs(offered, drug);
   const completion = completionOf(matches, highlighted, drug);

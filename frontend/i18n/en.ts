@@ -363,6 +363,10 @@ export const enTranslation: TextTable = {
       largerClinic: 'If you run a larger clinic with a reception desk, multiple doctors, or need features like queue management, I am working on an online version of Dorvel built for exactly that. Get in touch and we can discuss what your clinic needs.',
     },
   },
+  closing: {
+    unsavedWork: 'You have changes that have not been saved. If you close the application now, they will be lost.',
+    importRunning: 'An import is running. If you close the application now, it will be left unfinished.',
+  },
   validation: {
     fillField: 'Fill out this field',
     selectOption: 'Select one of these options',

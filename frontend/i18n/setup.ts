@@ -1,5 +1,6 @@
 import i18n, { type InitOptions, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
+import { tellShellLanguage } from '../bridge/shellLanguage';
 import { enTranslation } from './en';
 import { sqTranslation } from './sq';
 
@@ -22,6 +23,7 @@ export function textOptions(resources: Resource): InitOptions {
   };
 }
 
+i18n.on('languageChanged', tellShellLanguage);
 void i18n.use(initReactI18next).init(textOptions(uiTexts));
 
 export { i18n };

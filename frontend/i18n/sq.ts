@@ -363,6 +363,10 @@ export const sqTranslation = {
       largerClinic: 'Nëse drejtoni një klinikë më të madhe me recepsion, disa mjekë, ose keni nevojë për funksione si menaxhimi i radhës së pritjes, po punoj në një version online të Dorvelës të ndërtuar pikërisht për këtë. Kontaktoni dhe mund të diskutojmë çfarë i nevojitet klinikës suaj.',
     },
   },
+  closing: {
+    unsavedWork: 'Keni të dhëna që nuk janë ruajtur. Nëse e mbyllni aplikacionin tani, ato do të humbasin.',
+    importRunning: 'Një importim është në vazhdim. Nëse e mbyllni aplikacionin tani, ai mbetet i papërfunduar.',
+  },
   validation: {
     fillField: 'Plotësoni këtë fushë',
     selectOption: 'Zgjidhni një nga këto mundësi',

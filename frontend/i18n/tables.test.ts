@@ -33,15 +33,16 @@ const namespaceCounts: Record<string, number> = {
   pastVisits: 7,
   settings: 50,
   about: 7,
+  closing: 2,
   validation: 4,
 };
 
 const placeholderNames = ['count', 'date', 'drug', 'encounters', 'page', 'patients', 'pct', 'total', 'version', 'visits'];
 
 describe('text tables', () => {
-  it('hold the same 280 keys in the 12 namespaces', () => {
+  it('hold the same 282 keys in the 13 namespaces', () => {
     expect([...sq.keys()].sort()).toEqual([...en.keys()].sort());
-    expect(sq.size).toBe(280);
+    expect(sq.size).toBe(282);
     const counted: Record<string, number> = {};
     for (const key of sq.keys()) {
       const namespace = key.split('.')[0];

@@ -12,6 +12,7 @@ import {
   tokens,
 } from '@fluentui/react-components';
 import { ArrowDownloadRegular } from '@fluentui/react-icons';
+import type { FormEvent } from 'react';
 import type { EncounterListItem } from '../data';
 import { DateInput } from '../shared/DateInput';
 import { exportVisitsCsv } from './exportVisitsCsv';
@@ -37,7 +38,9 @@ export function CsvExportDialog({ encounters, from, to, onFromChange, onToChange
   const styles = useStyles();
   const { count } = buildVisitsCsv(encounters, from, to);
 
-  const download = async () => {
+  // Enter in a date field downloads, as the button does; a disabled button stops it.
+  const download = async (event: FormEvent) => {
+    event.preventDefault();
     try {
       await exportVisitsCsv(encounters, from, to);
     } finally {
@@ -48,28 +51,30 @@ export function CsvExportDialog({ encounters, from, to, onFromChange, onToChange
   return (
     <Dialog open onOpenChange={(_event, data) => !data.open && onClose()}>
       <DialogSurface className={styles.surface}>
-        <DialogBody>
-          <DialogTitle>Export Visits to CSV</DialogTitle>
-          <DialogContent className={styles.body}>
-            <Field label="From date">
-              <DateInput value={from} onChange={(_event, data) => onFromChange(data.value)} />
-            </Field>
-            <Field label="To date">
-              <DateInput value={to} onChange={(_event, data) => onToChange(data.value)} />
-            </Field>
-            <Text size={200} className={styles.count}>
-              {`${count} encounter${count === 1 ? '' : 's'} will be exported. Leave dates blank to export all.`}
-            </Text>
-          </DialogContent>
-          <DialogActions>
-            <Button appearance="secondary" onClick={onClose}>
-              Cancel
-            </Button>
-            <Button appearance="primary" icon={<ArrowDownloadRegular />} disabled={count === 0} onClick={download}>
-              Download
-            </Button>
-          </DialogActions>
-        </DialogBody>
+        <form onSubmit={(event) => void download(event)}>
+          <DialogBody>
+            <DialogTitle>Export Visits to CSV</DialogTitle>
+            <DialogContent className={styles.body}>
+              <Field label="From date">
+                <DateInput value={from} onChange={(_event, data) => onFromChange(data.value)} />
+              </Field>
+              <Field label="To date">
+                <DateInput value={to} onChange={(_event, data) => onToChange(data.value)} />
+              </Field>
+              <Text size={200} className={styles.count}>
+                {`${count} encounter${count === 1 ? '' : 's'} will be exported. Leave dates blank to export all.`}
+              </Text>
+            </DialogContent>
+            <DialogActions>
+              <Button type="button" appearance="secondary" onClick={onClose}>
+                Cancel
+              </Button>
+              <Button type="submit" appearance="primary" icon={<ArrowDownloadRegular />} disabled={count === 0}>
+                Download
+              </Button>
+            </DialogActions>
+          </DialogBody>
+        </form>
       </DialogSurface>
     </Dialog>
   );

@@ -8,6 +8,7 @@ import {
   Text,
   makeStyles,
   tokens,
+  useRestoreFocusTarget,
   type AccordionToggleData,
 } from '@fluentui/react-components';
 import { ArrowDownloadRegular, SearchRegular } from '@fluentui/react-icons';
@@ -16,8 +17,8 @@ import { PageHeader } from '../shared/PageHeader';
 import { prepareDocuments } from '../documents/documentPdf';
 import { useAtIdle } from '../shared/useAtIdle';
 import { initDatabase, type EncounterListItem } from '../data';
+import { Pager } from '../shared/Pager';
 import { CsvExportDialog } from './CsvExportDialog';
-import { Pager } from './Pager';
 import { PastVisitItem } from './PastVisitItem';
 import { printPastVisit } from './printPastVisit';
 import { PAGE_SIZE, usePastVisitsPage } from './usePastVisitsPage';
@@ -60,6 +61,8 @@ export function PastVisitsScreen() {
   const [to, setTo] = useState('');
   const pendingSearch = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const pages = Math.max(1, Math.ceil(count / PAGE_SIZE));
+  // The dialog hands the focus back to the button when it closes.
+  const opensDialog = useRestoreFocusTarget();
 
   useEffect(() => {
     initDatabase().then(
@@ -136,6 +139,7 @@ export function PastVisitsScreen() {
             {t('pastVisits.total', { count })}
           </Text>
           <Button
+            {...opensDialog}
             appearance="outline"
             icon={<ArrowDownloadRegular />}
             disabled={rows.length === 0}

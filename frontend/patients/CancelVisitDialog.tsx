@@ -14,6 +14,7 @@ import {
 import { CalendarRegular, ClockRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { Visit } from '../data';
+import { useDialogStartFocus } from '../shared/dialogFocus';
 import { formatShortDate, formatVisitTimeRange } from './detailFormats';
 
 const useStyles = makeStyles({
@@ -44,6 +45,7 @@ export interface CancelVisitDialogProps {
 export function CancelVisitDialog({ open, visit, cancelling, onKeep, onConfirm }: CancelVisitDialogProps) {
   const styles = useStyles();
   const { t } = useTranslation();
+  const safe = useDialogStartFocus<HTMLButtonElement>(open);
   return (
     <Dialog open={open} modalType="modal" onOpenChange={(_, data) => !data.open && !cancelling && onKeep()}>
       <DialogSurface className={styles.surface}>
@@ -63,7 +65,7 @@ export function CancelVisitDialog({ open, visit, cancelling, onKeep, onConfirm }
             )}
           </DialogContent>
           <DialogActions fluid>
-            <Button appearance="secondary" disabled={cancelling} onClick={onKeep}>
+            <Button ref={safe} appearance="secondary" disabled={cancelling} onClick={onKeep}>
               {t('patientDetail.keepAppointment')}
             </Button>
             <Button className={styles.danger} disabled={cancelling} onClick={onConfirm}>

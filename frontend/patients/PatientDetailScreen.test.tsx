@@ -54,7 +54,7 @@ describe('saving the editor', () => {
     data.updatePatient.mockRejectedValue('database is locked');
     const user = await openEditor();
     await user.click(screen.getByRole('button', { name: 'patientDetail.save' }));
-    expect(alert).toHaveBeenCalledExactlyOnceWith('patientDetail.messages.saveError');
+    await vi.waitFor(() => expect(alert).toHaveBeenCalledExactlyOnceWith('patientDetail.messages.saveError'));
     expect(screen.getByDisplayValue('Besa')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'patientDetail.save' })).toBeEnabled();
   });
@@ -95,7 +95,7 @@ it('a failed cancellation alerts with the schedule message and leaves the dialog
   const dialog = await screen.findByRole('dialog');
   expect(dialog).toHaveTextContent('09:15 – 09:45');
   await user.click(screen.getAllByRole('button', { name: 'scheduleVisit.buttons.cancelVisit' }).at(-1)!);
-  expect(alert).toHaveBeenCalledExactlyOnceWith('scheduleVisit.messages.error');
+  await vi.waitFor(() => expect(alert).toHaveBeenCalledExactlyOnceWith('scheduleVisit.messages.error'));
   expect(screen.getByRole('dialog')).toBeInTheDocument();
 });
 

@@ -14,8 +14,11 @@ import {
   type Patient,
   type Visit,
 } from '../data';
+import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
 import { useLatestLoad } from '../shared/latestLoad';
 import { prepareDocuments } from '../documents/documentPdf';
+import { usePendingFocus } from '../shared/pendingFocus';
+import { sameFields } from '../shared/sameFields';
 import { useAtIdle } from '../shared/useAtIdle';
 import { CancelVisitDialog } from './CancelVisitDialog';
 import { formatShortDate, patientInitials, splitVisits } from './detailFormats';
@@ -25,6 +28,7 @@ import { formValuesOf, type PatientFormValues } from './patientFormValues';
 import { PersonalInfoEditor } from './PersonalInfoEditor';
 import { PersonalInfoView } from './PersonalInfoView';
 import { VisitRow } from './VisitRow';
+import { showAlert } from '../shared/showAlert';
 
 const useStyles = makeStyles({
   loading: { display: 'flex', justifyContent: 'center', paddingTop: tokens.spacingVerticalXXL },
@@ -64,6 +68,15 @@ const useStyles = makeStyles({
   none: { textAlign: 'center', color: tokens.colorNeutralForeground3, padding: tokens.spacingHorizontalL },
 });
 
+type FocusTarget = 'edit' | 'upcoming' | `cancel-${number}`;
+
+// After a cancellation: the row of the visit next to it, or the list it leaves when it was the last.
+function focusAfterCancelling(upcoming: Visit[], cancelled: Visit): FocusTarget[] {
+  const at = upcoming.findIndex((visit) => visit.id === cancelled.id);
+  const neighbour = upcoming[at + 1] ?? upcoming[at - 1];
+  return neighbour ? [`cancel-${neighbour.id}`, 'upcoming'] : ['upcoming'];
+}
+
 export interface PatientDetailScreenProps {
   patientId: number;
   onBack: () => void;
@@ -89,6 +102,15 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
   const [confirming, setConfirming] = useState(false);
   const [cancelling, setCancelling] = useState(false);
   const latestLoad = useLatestLoad();
+  // A reload draws the spinner in the screen's place; the focus comes back to the control the user
+  // goes on from: the edit button after editing, a visit's row after its question.
+  const focus = usePendingFocus<FocusTarget>();
+  const shownPatient = loaded?.patient ?? null;
+  useAskBeforeLeaving(
+    editorValues !== null && shownPatient !== null && !sameFields(editorValues, formValuesOf(shownPatient))
+      ? 'closing.unsavedWork'
+      : null,
+  );
 
   // A failed load stays on the spinner; the top bar's Home button still leads away.
   const load = async (opening: boolean) => {
@@ -121,12 +143,13 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
       await cancelVisit(dialogVisit.id);
     } catch (failure) {
       console.error('Failed to cancel the visit:', failure);
-      window.alert(t('scheduleVisit.messages.error'));
+      await showAlert(t('scheduleVisit.messages.error'));
       return;
     } finally {
       setCancelling(false);
     }
     setConfirming(false);
+    focus.focusOnceDrawn(...focusAfterCancelling(splitVisits(loaded?.visits ?? [], new Date()).upcoming, dialogVisit));
     await load(false);
   };
 
@@ -136,7 +159,10 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
       open={confirming}
       visit={dialogVisit}
       cancelling={cancelling}
-      onKeep={() => setConfirming(false)}
+      onKeep={() => {
+        setConfirming(false);
+        if (dialogVisit) focus.focusOnceDrawn(`cancel-${dialogVisit.id}`);
+      }}
       onConfirm={() => void confirmCancel()}
     />
   );
@@ -168,12 +194,13 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
       await updatePatient(patient.id, { ...editorValues, gender: editorValues.gender as Gender });
     } catch (failure) {
       console.error('Failed to save the patient:', failure);
-      window.alert(t('patientDetail.messages.saveError'));
+      await showAlert(t('patientDetail.messages.saveError'));
       return;
     } finally {
       setSaving(false);
     }
     setEditorValues(null);
+    focus.focusOnceDrawn('edit');
     await load(false);
   };
 
@@ -185,8 +212,13 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
     });
 
   const { upcoming, past } = splitVisits(visits, new Date());
-  const card = (title: string, aside: ReactNode, body: ReactNode) => (
-    <Card className={styles.card}>
+  const card = (title: string, aside: ReactNode, body: ReactNode, focusName?: FocusTarget) => (
+    <Card
+      className={styles.card}
+      ref={focusName && focus.target(focusName)}
+      tabIndex={focusName && -1}
+      aria-label={focusName && title}
+    >
       <div className={styles.cardHeader}>
         <Text size={500} weight="semibold">
           {title}
@@ -228,7 +260,12 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
         {card(
           t('patientDetail.personalInfo'),
           editorValues === null && (
-            <Button appearance="subtle" icon={<EditRegular />} onClick={() => setEditorValues(formValuesOf(patient))}>
+            <Button
+              ref={focus.target('edit')}
+              appearance="subtle"
+              icon={<EditRegular />}
+              onClick={() => setEditorValues(formValuesOf(patient))}
+            >
               {t('patientDetail.edit')}
             </Button>
           ),
@@ -239,7 +276,10 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
               values={editorValues}
               saving={saving}
               onChange={setEditorValues}
-              onCancel={() => setEditorValues(null)}
+              onCancel={() => {
+                setEditorValues(null);
+                focus.focusOnceDrawn('edit');
+              }}
               onSave={() => void save()}
             />
           ),
@@ -255,6 +295,7 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
                 <VisitRow
                   key={visit.id}
                   visit={visit}
+                  cancelRef={focus.target(`cancel-${visit.id}`)}
                   onCancel={() => {
                     setDialogVisit(visit);
                     setConfirming(true);
@@ -263,6 +304,7 @@ export function PatientDetailScreen({ patientId, onBack }: PatientDetailScreenPr
               ))}
             </div>
           ),
+          'upcoming',
         )}
         {card(
           t('patientDetail.pastEncounters'),

@@ -74,7 +74,7 @@ describe('PatientForm', () => {
     render(<PatientForm onSuccess={onSuccess} />);
     await fillRequired(user);
     await user.click(button('register'));
-    expect(window.alert).toHaveBeenCalledExactlyOnceWith('patientRegistration.messages.duplicatePersonalNumber');
+    await vi.waitFor(() => expect(window.alert).toHaveBeenCalledExactlyOnceWith('patientRegistration.messages.duplicatePersonalNumber'));
     expect(onSuccess).not.toHaveBeenCalled();
     expect(field('firstName')).toHaveValue('Ana');
     expect(button('register')).toBeEnabled();

@@ -25,8 +25,11 @@ import {
   type PatientFormValues,
 } from './patientFormValues';
 import { registrationFailureKey } from './registrationFailure';
+import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
 import { DateInput } from '../shared/DateInput';
 import { filterPhone } from '../shared/filterPhone';
+import { sameFields } from '../shared/sameFields';
+import { showAlert } from '../shared/showAlert';
 
 const useStyles = makeStyles({
   sectionLabel: {
@@ -73,6 +76,8 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
     initDatabase().catch((failure: unknown) => console.error('Failed to open the database:', failure));
   }, []);
 
+  useAskBeforeLeaving(sameFields(values, emptyPatientForm) ? null : 'closing.unsavedWork');
+
   const missing = submitted ? missingRequiredFields(values) : new Set<keyof PatientFormValues>();
   const set = (field: keyof PatientFormValues, value: string) => setValues((current) => ({ ...current, [field]: value }));
   const reset = () => {
@@ -92,7 +97,7 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
       reset();
       onSuccess(id, submittedValues);
     } catch (failure) {
-      window.alert(t(registrationFailureKey(failure)));
+      await showAlert(t(registrationFailureKey(failure)));
     } finally {
       setRegistering(false);
     }

@@ -97,6 +97,6 @@ it('a failed load alerts and keeps what was shown', async () => {
   data.getPatientsCount.mockRejectedValue('no database');
   fireEvent.change(screen.getByRole('textbox'), { target: { value: 'x' } });
   await act(async () => vi.advanceTimersByTime(200));
-  expect(alert).toHaveBeenCalledExactlyOnceWith('patientList.messages.loadError');
+  await vi.waitFor(() => expect(alert).toHaveBeenCalledExactlyOnceWith('patientList.messages.loadError'));
   expect(screen.getByText('Ana Berisha')).toBeInTheDocument();
 });

@@ -13,13 +13,16 @@ import {
   makeStyles,
   tokens,
 } from '@fluentui/react-components';
-import { AddRegular, ChevronLeftRegular, ChevronRightRegular, SearchRegular } from '@fluentui/react-icons';
+import { AddRegular, SearchRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { PageHeader } from '../shared/PageHeader';
 import { getPatientsCount, getPatientsPage, type PatientRow } from '../data';
+import { Pager, type PagerStep } from '../shared/Pager';
+import { usePendingFocus } from '../shared/pendingFocus';
 import { useSearchedPages } from '../shared/searchedPages';
 import { PatientListRow } from './PatientListRow';
 import { PATIENT_PAGE_SIZE, totalPages } from './patientListCells';
+import { showAlert } from '../shared/showAlert';
 
 const SEARCH_PAUSE_MS = 200;
 const COPIED_MARK_MS = 1500;
@@ -51,13 +54,7 @@ const useStyles = makeStyles({
   tableCard: { flexGrow: 1, minHeight: 0, overflow: 'auto', padding: 0 },
   // Columns keep their content's width and the card scrolls sideways when they do not fit.
   table: { tableLayout: 'auto', '& th, & td': { whiteSpace: 'nowrap' } },
-  pager: {
-    display: 'flex',
-    justifyContent: 'space-between',
-    alignItems: 'center',
-    marginTop: tokens.spacingVerticalXS,
-  },
-  pageText: { color: tokens.colorNeutralForeground3 },
+  pager: { marginTop: tokens.spacingVerticalXS },
 });
 
 export interface PatientListScreenProps {
@@ -72,12 +69,14 @@ export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListSc
   const [copiedKey, setCopiedKey] = useState<string | null>(null);
   const searchTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const markTimers = useRef(new Set<ReturnType<typeof setTimeout>>());
+  // A page step shows the loading state in place of the whole screen, the pager with it.
+  const pagerFocus = usePendingFocus<PagerStep>();
   const { rows, count, page, loading, searching, load } = useSearchedPages<PatientRow>(
     (pageIndex, text) =>
       Promise.all([getPatientsCount(text), getPatientsPage(pageIndex, PATIENT_PAGE_SIZE, text)]),
     (failure) => {
       console.error('Failed to load patients:', failure);
-      window.alert(t('patientList.messages.loadError'));
+      void showAlert(t('patientList.messages.loadError'));
     },
   );
 
@@ -177,25 +176,14 @@ export function PatientListScreen({ onAddPatient, onViewPatient }: PatientListSc
         </Card>
       )}
       {count > 0 && (
-        <div className={styles.pager}>
-          <Button
-            appearance="subtle"
-            icon={<ChevronLeftRegular />}
-            aria-label={t('patientList.previousPage')}
-            disabled={page === 0 || loading}
-            onClick={() => void load(page - 1, search, false)}
-          />
-          <Text size={200} className={styles.pageText}>
-            {t('patientList.page', { page: page + 1, total: pages })}
-          </Text>
-          <Button
-            appearance="subtle"
-            icon={<ChevronRightRegular />}
-            aria-label={t('patientList.nextPage')}
-            disabled={page >= pages - 1 || loading}
-            onClick={() => void load(page + 1, search, false)}
-          />
-        </div>
+        <Pager
+          className={styles.pager}
+          page={page}
+          pages={pages}
+          disabled={loading}
+          focus={pagerFocus}
+          onPage={(wanted) => void load(wanted, search, false)}
+        />
       )}
     </div>
   );

@@ -51,7 +51,14 @@ export function PersonalInfoEditor({ values, saving, onChange, onCancel, onSave 
       {type === 'date' ? (
         <DateInput value={values[field]} disabled={disabled} onChange={(_, data) => set(field, data.value)} />
       ) : (
-        <Input type={type} value={values[field]} disabled={disabled} onChange={(_, data) => set(field, data.value)} />
+        <Input
+          type={type}
+          value={values[field]}
+          disabled={disabled}
+          // The editor opens on its first field, in the place of the button that opened it.
+          autoFocus={field === 'firstName'}
+          onChange={(_, data) => set(field, data.value)}
+        />
       )}
     </Field>
   );

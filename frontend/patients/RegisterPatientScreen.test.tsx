@@ -24,6 +24,6 @@ it('sends one event, confirms with an alert and only then shows the list', async
   await user.click(screen.getByLabelText(/dateOfBirth/)).then(() => user.paste('1990-05-17'));
   await user.click(screen.getByRole('radio', { name: 'patientRegistration.fields.male' }));
   await user.click(screen.getByRole('button', { name: 'patientRegistration.buttons.register' }));
-  expect(order).toEqual(['event patient_registered', 'alert patientRegistration.messages.success', 'list']);
+  await vi.waitFor(() => expect(order).toEqual(['event patient_registered', 'alert patientRegistration.messages.success', 'list']));
   expect(screen.getAllByText('patientRegistration.personalInfo')).toHaveLength(2);
 });

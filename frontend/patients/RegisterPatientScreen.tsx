@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { PageHeader } from '../shared/PageHeader';
 import { trackEvent } from '../shared/trackEvent';
 import { PatientForm } from './PatientForm';
+import { showAlert } from '../shared/showAlert';
 
 const useStyles = makeStyles({
   page: {
@@ -24,9 +25,9 @@ export interface RegisterPatientScreenProps {
 export function RegisterPatientScreen({ onSuccess }: RegisterPatientScreenProps) {
   const styles = useStyles();
   const { t } = useTranslation();
-  const registered = () => {
+  const registered = async () => {
     void trackEvent('patient_registered');
-    window.alert(t('patientRegistration.messages.success'));
+    await showAlert(t('patientRegistration.messages.success'));
     onSuccess();
   };
   return (
@@ -40,7 +41,7 @@ export function RegisterPatientScreen({ onSuccess }: RegisterPatientScreenProps)
             </Text>
           }
         />
-        <PatientForm onSuccess={registered} />
+        <PatientForm onSuccess={() => void registered()} />
       </Card>
     </div>
   );

@@ -1,3 +1,4 @@
+import type { Ref } from 'react';
 import { Badge, Button, Text, makeStyles, tokens } from '@fluentui/react-components';
 import { CalendarRegular, ClockRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
@@ -32,9 +33,10 @@ export interface VisitRowProps {
   visit: Visit;
   // Given for an upcoming visit, which can be cancelled from its row.
   onCancel?: () => void;
+  cancelRef?: Ref<HTMLButtonElement>;
 }
 
-export function VisitRow({ visit, onCancel }: VisitRowProps) {
+export function VisitRow({ visit, onCancel, cancelRef }: VisitRowProps) {
   const styles = useStyles();
   const { t } = useTranslation();
   const upcoming = onCancel !== undefined;
@@ -63,7 +65,7 @@ export function VisitRow({ visit, onCancel }: VisitRowProps) {
         {upcoming && badge}
       </div>
       {upcoming ? (
-        <Button size="small" appearance="subtle" className={styles.cancel} onClick={onCancel}>
+        <Button ref={cancelRef} size="small" appearance="subtle" className={styles.cancel} onClick={onCancel}>
           {t('scheduleVisit.buttons.cancelVisit')}
         </Button>
       ) : (

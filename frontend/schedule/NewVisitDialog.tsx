@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from 'react';
+import { useEffect, useRef, useState, type FormEvent } from 'react';
 import {
   Button,
   Dialog,
@@ -20,6 +20,9 @@ import { useTranslation } from 'react-i18next';
 import type { PatientMatch, VisitInput } from '../data';
 import { takeDecimalComma } from '../shared/decimalComma';
 import { filterPhone } from '../shared/filterPhone';
+import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
+import { focusFell } from '../shared/focusFell';
+import { sameFields } from '../shared/sameFields';
 import { addMinutesToTime, DEFAULT_DURATION_MINUTES } from './calendarTime';
 import { LinkedPatientBox } from './LinkedPatientBox';
 import { PatientLookupField } from './PatientLookupField';
@@ -109,6 +112,17 @@ function NewVisitForm({ day, time, title, onClose, onBook }: NewVisitFormProps) 
   const [vitals, setVitals] = useState(emptyVitals);
   const [submitted, setSubmitted] = useState(false);
   const [saving, setSaving] = useState(false);
+  const durationField = useRef<HTMLButtonElement>(null);
+  useAskBeforeLeaving(
+    linked !== null || name !== '' || phone !== '' || duration !== DEFAULT_DURATION_MINUTES || !sameFields(vitals, emptyVitals)
+      ? 'closing.unsavedWork'
+      : null,
+  );
+
+  // The look-up gives its place to the linked patient; the focus goes on to the duration.
+  useEffect(() => {
+    if (linked && focusFell()) durationField.current?.focus();
+  }, [linked]);
 
   const link = (match: PatientMatch) => {
     setLinked(match);
@@ -195,6 +209,7 @@ function NewVisitForm({ day, time, title, onClose, onBook }: NewVisitFormProps) 
             <ClockRegular className={styles.clock} />
             <Text weight="semibold" className={styles.timeRange}>{`${time} – ${addMinutesToTime(time, duration)}`}</Text>
             <Dropdown
+              ref={durationField}
               className={styles.duration}
               aria-label={t('scheduleVisit.fields.duration')}
               value={`${duration} min`}

@@ -145,7 +145,7 @@ describe('booking', () => {
     const { container } = await openScreen();
     data.scheduleVisit.mockRejectedValue('FOREIGN KEY constraint failed');
     await fillAndSubmit(container);
-    expect(alert.mock.calls).toEqual([['scheduleVisit.messages.error']]);
+    await vi.waitFor(() => expect(alert.mock.calls).toEqual([['scheduleVisit.messages.error']]));
     expect(textbox('scheduleVisit.fields.name')).toHaveValue('Walk In');
     expect(inDialog('button', 'scheduleVisit.buttons.schedule')).toBeEnabled();
     expect(trackEvent).not.toHaveBeenCalled();
@@ -201,8 +201,8 @@ describe('a visit opened from its chip', () => {
     await openDetails(visit({}));
     data.cancelVisit.mockRejectedValueOnce('busy');
     await user.click(inDialog('button', 'scheduleVisit.buttons.cancelVisit'));
-    expect(alert.mock.calls).toEqual([['scheduleVisit.messages.error']]);
-    expect(inDialog('button', 'scheduleVisit.buttons.cancelVisit')).toBeEnabled();
+    await vi.waitFor(() => expect(alert.mock.calls).toEqual([['scheduleVisit.messages.error']]));
+    await vi.waitFor(() => expect(inDialog('button', 'scheduleVisit.buttons.cancelVisit')).toBeEnabled());
 
     data.getWeekVisits.mockRejectedValue('busy');
     await user.click(inDialog('button', 'scheduleVisit.buttons.cancelVisit'));

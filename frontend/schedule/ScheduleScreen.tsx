@@ -13,6 +13,7 @@ import { useUpcomingVisits } from './useUpcomingVisits';
 import { useWeekVisits } from './useWeekVisits';
 import { VisitDetailsDialog } from './VisitDetailsDialog';
 import { WeekCalendar } from './WeekCalendar';
+import { showAlert } from '../shared/showAlert';
 
 const useStyles = makeStyles({
   screen: {
@@ -96,7 +97,7 @@ export function ScheduleScreen({ onViewPatient, onNewEncounter }: ScheduleScreen
       await scheduleVisit(visit);
     } catch (failure) {
       console.error('Failed to schedule visit:', failure);
-      window.alert(t('scheduleVisit.messages.error'));
+      await showAlert(t('scheduleVisit.messages.error'));
       return;
     }
     void trackEvent('visit_scheduled', { linked_patient: linked ? 1 : 0 });
@@ -111,7 +112,7 @@ export function ScheduleScreen({ onViewPatient, onNewEncounter }: ScheduleScreen
       await cancelVisit(details.visit.id);
     } catch (failure) {
       console.error('Failed to cancel visit:', failure);
-      window.alert(t('scheduleVisit.messages.error'));
+      await showAlert(t('scheduleVisit.messages.error'));
       setCancelling(false);
       return;
     }

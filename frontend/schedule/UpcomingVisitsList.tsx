@@ -1,8 +1,9 @@
 import { useCallback, useEffect, useRef } from 'react';
-import { Badge, Spinner, Text, makeStyles, tokens } from '@fluentui/react-components';
+import { Badge, Spinner, Text, makeStyles, tokens, useRestoreFocusTarget } from '@fluentui/react-components';
 import { CalendarLtrRegular, ClockRegular, LinkRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { Visit } from '../data';
+import { pressedBy } from '../shared/pressKeys';
 import { formatShortDate, formatTimeOfDay } from './calendarTime';
 
 // The next page is asked for once the list's end is this close to being in view.
@@ -77,6 +78,8 @@ export function UpcomingVisitsList({ rows, count, loading, onLoadMore, onOpen }:
   const { t } = useTranslation();
   const styles = useStyles();
   const list = useRef<HTMLDivElement>(null);
+  // The visit's dialog hands the focus back to its row when it closes.
+  const opensDialog = useRestoreFocusTarget();
 
   const loadIfEndInView = useCallback(() => {
     const box = list.current;
@@ -108,13 +111,14 @@ export function UpcomingVisitsList({ rows, count, loading, onLoadMore, onOpen }:
       ) : (
         <div ref={list} className={styles.list} onScroll={loadIfEndInView} data-testid="upcoming-list">
           {rows.map((visit) => (
-            <div key={visit.id} role="button" tabIndex={0} className={styles.row} onClick={() => onOpen(visit)}
-              onKeyDown={(event) => {
-                if (event.key === 'Enter' || event.key === ' ') {
-                  event.preventDefault();
-                  onOpen(visit);
-                }
-              }}
+            <div
+              {...opensDialog}
+              key={visit.id}
+              role="button"
+              tabIndex={0}
+              className={styles.row}
+              onClick={() => onOpen(visit)}
+              onKeyDown={pressedBy(() => onOpen(visit))}
             >
               <div className={styles.firstLine}>
                 {visit.patientId !== null && <LinkRegular className={styles.link} />}

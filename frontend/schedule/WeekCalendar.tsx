@@ -1,8 +1,18 @@
-import { useLayoutEffect, useRef, type KeyboardEvent } from 'react';
-import { Badge, Button, Text, makeStyles, mergeClasses, tokens, useArrowNavigationGroup } from '@fluentui/react-components';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import {
+  Badge,
+  Button,
+  Text,
+  makeStyles,
+  mergeClasses,
+  tokens,
+  useArrowNavigationGroup,
+  useRestoreFocusTarget,
+} from '@fluentui/react-components';
 import { ChevronLeftRegular, ChevronRightRegular, LinkRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { Visit } from '../data';
+import { pressedBy } from '../shared/pressKeys';
 import {
   addDays,
   DEFAULT_DURATION_MINUTES,
@@ -150,10 +160,22 @@ export function WeekCalendar(props: WeekCalendarProps) {
   const arrowKeys = useArrowNavigationGroup({ axis: 'grid', memorizeCurrent: true });
   const days = weekDates(monday);
   const isCurrentWeek = toDateKey(monday) === toDateKey(startOfWeek(new Date()));
+  const nextWeek = useRef<HTMLButtonElement>(null);
+  // "Today" goes away with the week it leaves; the focus goes on into this week's grid.
+  const [backToToday, setBackToToday] = useState(false);
 
   useLayoutEffect(() => {
     if (body.current) body.current.scrollTop = firstScrollTop(new Date());
   }, []);
+
+  useEffect(() => {
+    if (!backToToday || !isCurrentWeek) return;
+    setBackToToday(false);
+    const slots = body.current?.querySelectorAll<HTMLElement>('[data-slot][tabindex="0"]') ?? [];
+    const todayKey = toDateKey(new Date());
+    const slot = [...slots].find((one) => one.dataset.slot?.startsWith(`${todayKey} `)) ?? slots[0];
+    (slot ?? nextWeek.current)?.focus();
+  }, [backToToday, isCurrentWeek]);
 
   const step = (weeks: number) => onWeekChange(addDays(monday, 7 * weeks));
 
@@ -166,12 +188,25 @@ export function WeekCalendar(props: WeekCalendarProps) {
             {formatWeekRange(monday)}
           </Text>
           {!isCurrentWeek && (
-            <Button size="small" appearance="outline" onClick={() => onWeekChange(startOfWeek(new Date()))}>
+            <Button
+              size="small"
+              appearance="outline"
+              onClick={() => {
+                setBackToToday(true);
+                onWeekChange(startOfWeek(new Date()));
+              }}
+            >
               Today
             </Button>
           )}
         </div>
-        <Button appearance="subtle" icon={<ChevronRightRegular />} aria-label={t('scheduleVisit.nextWeek')} onClick={() => step(1)} />
+        <Button
+          ref={nextWeek}
+          appearance="subtle"
+          icon={<ChevronRightRegular />}
+          aria-label={t('scheduleVisit.nextWeek')}
+          onClick={() => step(1)}
+        />
       </div>
       <div className={styles.box}>
         <div className={styles.header}>
@@ -215,6 +250,8 @@ interface SlotRowProps extends WeekCalendarProps {
 
 function SlotRow({ slot, days, visits, onFreeSlot, onVisit, onSeveralVisits }: SlotRowProps) {
   const styles = useStyles();
+  // A dialog opened from a slot or a chip hands the focus back to it when it closes.
+  const opensDialog = useRestoreFocusTarget();
   const onHour = slot.minute === 0;
   return (
     <>
@@ -225,14 +262,9 @@ function SlotRow({ slot, days, visits, onFreeSlot, onVisit, onSeveralVisits }: S
         const openFree = () => {
           if (!past) onFreeSlot(day, slot.label);
         };
-        const keyDown = (event: KeyboardEvent) => {
-          if (event.target === event.currentTarget && (event.key === 'Enter' || event.key === ' ')) {
-            event.preventDefault();
-            openFree();
-          }
-        };
         return (
           <div
+            {...opensDialog}
             key={toDateKey(day)}
             data-slot={`${toDateKey(day)} ${slot.label}`}
             role={past ? undefined : 'button'}
@@ -245,7 +277,7 @@ function SlotRow({ slot, days, visits, onFreeSlot, onVisit, onSeveralVisits }: S
               past && styles.pastSlot,
             )}
             onClick={openFree}
-            onKeyDown={keyDown}
+            onKeyDown={pressedBy(openFree)}
           >
             {here.length === 1 && (
               <VisitChip
@@ -256,6 +288,7 @@ function SlotRow({ slot, days, visits, onFreeSlot, onVisit, onSeveralVisits }: S
             )}
             {here.length > 1 && (
               <button
+                {...opensDialog}
                 type="button"
                 className={mergeClasses(styles.chip, past && styles.greyChip)}
                 onClick={(event) => {
@@ -281,9 +314,11 @@ interface VisitChipProps {
 
 function VisitChip({ visit, grey, onClick }: VisitChipProps) {
   const styles = useStyles();
+  const opensDialog = useRestoreFocusTarget();
   const tooltip = `${visit.patientName} · ${formatTimeRange(visit.scheduledAt ?? '', visit.durationMinutes ?? DEFAULT_DURATION_MINUTES)}`;
   return (
     <button
+      {...opensDialog}
       type="button"
       title={tooltip}
       className={mergeClasses(styles.chip, grey && styles.greyChip)}

@@ -13,6 +13,7 @@ import {
 } from '@fluentui/react-components';
 import { WarningRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
+import { useDialogStartFocus } from '../shared/dialogFocus';
 
 const useStyles = makeStyles({
   surface: { maxWidth: '380px' },
@@ -34,6 +35,7 @@ export interface ClearDataDialogProps {
 export function ClearDataDialog({ open, onCancel, onConfirm }: ClearDataDialogProps) {
   const { t } = useTranslation();
   const styles = useStyles();
+  const safe = useDialogStartFocus<HTMLButtonElement>(open);
   return (
     <Dialog open={open} onOpenChange={(_event, data) => !data.open && onCancel()}>
       <DialogSurface className={styles.surface}>
@@ -47,7 +49,7 @@ export function ClearDataDialog({ open, onCancel, onConfirm }: ClearDataDialogPr
             <Button appearance="outline" className={styles.danger} onClick={onConfirm}>
               {t('settings.data.clearDialogConfirm')}
             </Button>
-            <Button appearance="secondary" onClick={onCancel}>
+            <Button ref={safe} appearance="secondary" onClick={onCancel}>
               {t('settings.data.cancel')}
             </Button>
           </DialogActions>

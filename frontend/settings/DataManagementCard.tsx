@@ -1,5 +1,13 @@
 import { useRef, type ReactElement } from 'react';
-import { Button, Text, makeStyles, mergeClasses, shorthands, tokens } from '@fluentui/react-components';
+import {
+  Button,
+  Text,
+  makeStyles,
+  mergeClasses,
+  shorthands,
+  tokens,
+  useRestoreFocusTarget,
+} from '@fluentui/react-components';
 import { ArrowDownloadRegular, ArrowUploadRegular, WarningRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { ClearDataDialog } from './ClearDataDialog';
@@ -30,6 +38,8 @@ interface SectionProps {
 
 function Section({ title, hint, caption, icon, running, onClick, ruled, danger }: SectionProps) {
   const styles = useStyles();
+  // A dialog it opens hands the focus back to it when it closes.
+  const opensDialog = useRestoreFocusTarget();
   return (
     <div className={mergeClasses(styles.section, ruled && styles.ruled)}>
       <Text size={300} weight="semibold" className={styles.title}>
@@ -38,7 +48,14 @@ function Section({ title, hint, caption, icon, running, onClick, ruled, danger }
       <Text size={200} className={styles.hint}>
         {hint}
       </Text>
-      <Button appearance="outline" icon={icon} disabled={running} onClick={onClick} className={mergeClasses(danger && styles.danger)}>
+      <Button
+        {...opensDialog}
+        appearance="outline"
+        icon={icon}
+        disabled={running}
+        onClick={onClick}
+        className={mergeClasses(danger && styles.danger)}
+      >
         {caption}
       </Button>
     </div>

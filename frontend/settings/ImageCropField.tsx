@@ -10,6 +10,7 @@ import {
   Text,
   makeStyles,
   tokens,
+  useRestoreFocusTarget,
 } from '@fluentui/react-components';
 import { ArrowUploadRegular, DeleteRegular, ImageRegular } from '@fluentui/react-icons';
 import ReactCrop, { type PercentCrop } from 'react-image-crop';
@@ -101,6 +102,9 @@ export function ImageCropField({ value, onChange, targetWidth, targetHeight, lab
     setCompletedCrop(percent);
   };
 
+  // The crop dialog hands the focus back to Upload when it closes.
+  const opensDialog = useRestoreFocusTarget();
+
   const close = () => {
     setOpen(false);
     setSource(null);
@@ -131,7 +135,13 @@ export function ImageCropField({ value, onChange, targetWidth, targetHeight, lab
         )}
       </div>
       <div className={styles.buttons}>
-        <Button size="small" appearance="outline" icon={<ArrowUploadRegular />} onClick={() => input.current?.click()}>
+        <Button
+          {...opensDialog}
+          size="small"
+          appearance="outline"
+          icon={<ArrowUploadRegular />}
+          onClick={() => input.current?.click()}
+        >
           Upload
         </Button>
         {value && (

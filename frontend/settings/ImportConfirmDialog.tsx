@@ -13,6 +13,7 @@ import {
 import { WarningRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { BackupFile } from '../data';
+import { useDialogStartFocus } from '../shared/dialogFocus';
 import { backupDate } from './backupDate';
 
 const useStyles = makeStyles({
@@ -32,6 +33,7 @@ export interface ImportConfirmDialogProps {
 export function ImportConfirmDialog({ backup, onCancel, onImport }: ImportConfirmDialogProps) {
   const { t } = useTranslation();
   const styles = useStyles();
+  const safe = useDialogStartFocus<HTMLButtonElement>(backup !== null);
   return (
     <Dialog open={backup !== null} onOpenChange={(_event, data) => !data.open && onCancel()}>
       <DialogSurface className={styles.surface}>
@@ -52,7 +54,7 @@ export function ImportConfirmDialog({ backup, onCancel, onImport }: ImportConfir
               </div>
             </DialogContent>
             <DialogActions>
-              <Button appearance="secondary" onClick={onCancel}>
+              <Button ref={safe} appearance="secondary" onClick={onCancel}>
                 {t('settings.data.cancel')}
               </Button>
               <Button appearance="primary" onClick={onImport}>

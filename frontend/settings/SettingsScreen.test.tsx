@@ -239,6 +239,8 @@ describe('importing a backup', () => {
     data.getAllSettings.mockResolvedValue({ clinic_name: 'Klinika nga Rezerva', language: 'sq', device_id: 'd' });
     await pickFile(JSON.stringify(backup()));
     await act(async () => fireEvent.click(screen.getByText('settings.data.importDialogConfirm')));
+    // The progress dialog stays until the message has been answered.
+    await waitFor(() => expect(screen.queryByText('settings.data.importProgressTitle')).toBeNull());
     expect(alerts).toEqual(messages);
     expect(input('settings.fields.clinicName').value).toBe(clinicName);
     expect(input('settings.fields.city').value).toBe(clinicName === 'typed' ? stored.city : '');

@@ -9,9 +9,11 @@ import {
   type CancelToken,
   type ImportProgress,
 } from '../data';
+import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
 import { isBackupFile } from './isBackupFile';
 import { latestValue, type LatestValue } from './latestValue';
 import { oncePerFrame } from './oncePerFrame';
+import { showAlert } from '../shared/showAlert';
 
 export interface DataManagement {
   exporting: boolean;
@@ -41,6 +43,8 @@ export function useDataManagement(showStored: (settings: Record<string, string>)
   const [progress] = useState(() => latestValue<ImportProgress | null>(null));
   const [clearDialogOpen, setClearDialogOpen] = useState(false);
   const token = useRef<CancelToken>({ cancelled: false });
+  // Closing the window would leave the backup half added, without a word later.
+  useAskBeforeLeaving(importing ? 'closing.importRunning' : null);
 
   const exportAll = () => {
     setExporting(true);
@@ -60,13 +64,13 @@ export function useDataManagement(showStored: (settings: Record<string, string>)
         try {
           parsed = JSON.parse(text);
         } catch {
-          window.alert(t('settings.data.parseError'));
+          void showAlert(t('settings.data.parseError'));
           return;
         }
         if (isBackupFile(parsed)) setPendingBackup(parsed);
-        else window.alert(t('settings.data.invalidFile'));
+        else void showAlert(t('settings.data.invalidFile'));
       },
-      () => window.alert(t('settings.data.invalidFile')),
+      () => void showAlert(t('settings.data.invalidFile')),
     );
   };
 
@@ -81,11 +85,11 @@ export function useDataManagement(showStored: (settings: Record<string, string>)
       const result = await importAllData(backup, token.current, oncePerFrame(progress.set));
       if (!result.cancelled) {
         await showStored(await getAllSettings());
-        window.alert(t('settings.data.importComplete'));
+        await showAlert(t('settings.data.importComplete'));
       }
     } catch (error) {
       console.error('[settings] the import failed:', error);
-      window.alert(t('settings.data.importFailed'));
+      await showAlert(t('settings.data.importFailed'));
     } finally {
       setImporting(false);
     }
@@ -96,10 +100,10 @@ export function useDataManagement(showStored: (settings: Record<string, string>)
     setClearing(true);
     try {
       await clearAllData();
-      window.alert(t('settings.data.clearComplete'));
+      await showAlert(t('settings.data.clearComplete'));
     } catch (error) {
       console.error('[settings] clearing the data failed:', error);
-      window.alert(t('settings.data.clearFailed'));
+      await showAlert(t('settings.data.clearFailed'));
     } finally {
       setClearing(false);
     }

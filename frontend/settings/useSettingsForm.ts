@@ -1,6 +1,8 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { deleteSetting, getSetting, setSetting } from '../data';
+import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
+import { sameFields } from '../shared/sameFields';
 import { CLINIC_KEYS, EMPTY_DETAILS, asLanguage, type ClinicDetails, type ClinicKey, type Language } from './clinicFields';
 
 export type SaveIndicator = 'idle' | 'saving' | 'saved';
@@ -27,6 +29,8 @@ export interface SettingsForm {
 export function useSettingsForm(): SettingsForm {
   const { i18n } = useTranslation();
   const [details, setDetails] = useState<ClinicDetails>(EMPTY_DETAILS);
+  // The clinic texts as stored: what the screen holds beyond them is typed and not saved.
+  const [storedDetails, setStoredDetails] = useState<ClinicDetails>(EMPTY_DETAILS);
   const [images, setImages] = useState<Record<ImageKey, string | null>>({ clinic_logo: null, doctor_signature: null });
   const [language, setLanguage] = useState<Language>(() => asLanguage(i18n.language));
   const [ready, setReady] = useState(false);
@@ -41,6 +45,7 @@ export function useSettingsForm(): SettingsForm {
       for (const key of CLINIC_KEYS) {
         const stored = await getSetting(key);
         if (!shown) return;
+        setStoredDetails((current) => ({ ...current, [key]: stored ?? '' }));
         if (!changed.current.has(key)) setDetails((current) => ({ ...current, [key]: stored ?? '' }));
       }
       for (const key of ['clinic_logo', 'doctor_signature'] as const) {
@@ -60,6 +65,7 @@ export function useSettingsForm(): SettingsForm {
   }, []);
 
   useEffect(() => () => timers.current.forEach(clearTimeout), []);
+  useAskBeforeLeaving(sameFields(details, storedDetails) ? null : 'closing.unsavedWork');
 
   const editDetail = (key: ClinicKey, value: string) => {
     changed.current.add(key);
@@ -74,6 +80,7 @@ export function useSettingsForm(): SettingsForm {
       console.error('[settings] saving the clinic details failed:', error);
       return;
     }
+    setStoredDetails(typed);
     timers.current.forEach(clearTimeout);
     setIndicator('saving');
     timers.current = [
@@ -108,7 +115,9 @@ export function useSettingsForm(): SettingsForm {
   };
 
   const showStored = async (settings: Record<string, string>) => {
-    setDetails(Object.fromEntries(CLINIC_KEYS.map((key) => [key, settings[key] ?? ''])) as ClinicDetails);
+    const storedNow = Object.fromEntries(CLINIC_KEYS.map((key) => [key, settings[key] ?? ''])) as ClinicDetails;
+    setDetails(storedNow);
+    setStoredDetails(storedNow);
     setImages({ clinic_logo: settings.clinic_logo ?? null, doctor_signature: settings.doctor_signature ?? null });
     if (settings.language) {
       setLanguage(asLanguage(settings.language));

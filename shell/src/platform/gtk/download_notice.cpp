@@ -1,9 +1,9 @@
 #include "platform/gtk/download_notice.hpp"
 
 #include <exception>
-#include <utility>
 
-#include "core/download_notice_texts.hpp"
+#include "platform/shell_texts.hpp"
+#include "platform/gtk/page_language.hpp"
 
 namespace dorvel::platform::gtk {
 
@@ -22,8 +22,8 @@ std::string file_uri(const std::filesystem::path& file) {
 
 }  // namespace
 
-DownloadNotice::DownloadNotice(Launcher& launcher, std::filesystem::path database)
-    : launcher_(launcher), database_(std::move(database)), pending_(g_cancellable_new()) {
+DownloadNotice::DownloadNotice(WebKitWebView* view, Launcher& launcher)
+    : view_(view), launcher_(launcher), pending_(g_cancellable_new()) {
   bar_ = gtk_info_bar_new();
   gtk_info_bar_set_show_close_button(GTK_INFO_BAR(bar_), TRUE);
   label_ = gtk_label_new(nullptr);
@@ -51,9 +51,8 @@ DownloadNotice::~DownloadNotice() {
   g_object_unref(pending_);
 }
 
-GtkWidget* DownloadNotice::lay_over(WebKitWebView* view, Launcher& launcher,
-                                    std::filesystem::path database) {
-  auto* notice = new DownloadNotice(launcher, std::move(database));
+GtkWidget* DownloadNotice::lay_over(WebKitWebView* view, Launcher& launcher) {
+  auto* notice = new DownloadNotice(view, launcher);
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view));
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay), notice->revealer_);
@@ -68,14 +67,14 @@ DownloadNotice* DownloadNotice::of(WebKitWebView* view) {
 
 void DownloadNotice::show_saved(const std::filesystem::path& file) {
   file_ = file;
-  const auto& texts = core::download_notice_texts(core::stored_language(database_));
+  const auto& texts = platform::shell_texts(page_language(view_));
   gtk_button_set_label(GTK_BUTTON(open_), std::string(texts.open).c_str());
   gtk_button_set_label(GTK_BUTTON(show_), std::string(texts.show_in_folder).c_str());
   show(GTK_MESSAGE_INFO, std::string(texts.saved) + file.filename().string(), true);
 }
 
 void DownloadNotice::show_failed(const std::string& name) {
-  const auto& texts = core::download_notice_texts(core::stored_language(database_));
+  const auto& texts = platform::shell_texts(page_language(view_));
   show(GTK_MESSAGE_ERROR, std::string(texts.failed) + name, false);
 }
 
@@ -102,7 +101,7 @@ void DownloadNotice::open(const std::filesystem::path& target) {
     launcher_.open(target.string(), std::nullopt);
     hide();
   } catch (const std::exception&) {
-    const auto& texts = core::download_notice_texts(core::stored_language(database_));
+    const auto& texts = platform::shell_texts(page_language(view_));
     show(GTK_MESSAGE_ERROR, std::string(texts.open_failed) + file_.filename().string(), false);
   }
 }

@@ -14,8 +14,8 @@ namespace dorvel::platform::gtk {
 class DownloadNotice {
  public:
   // Lays a notice over `view` and answers the widget that takes the view's place in the window.
-  // The notice's words follow the language stored in `database`; it lives as long as the view.
-  static GtkWidget* lay_over(WebKitWebView* view, Launcher& launcher, std::filesystem::path database);
+  // The notice speaks the page's language; it lives as long as the view.
+  static GtkWidget* lay_over(WebKitWebView* view, Launcher& launcher);
   // The notice laid over `view`, or null.
   static DownloadNotice* of(WebKitWebView* view);
 
@@ -23,7 +23,7 @@ class DownloadNotice {
   void show_failed(const std::string& name);
 
  private:
-  DownloadNotice(Launcher& launcher, std::filesystem::path database);
+  DownloadNotice(WebKitWebView* view, Launcher& launcher);
   ~DownloadNotice();
   void show(GtkMessageType type, const std::string& text, bool offer_actions);
   void hide();
@@ -37,8 +37,8 @@ class DownloadNotice {
   static void on_revealed(GObject* revealer, GParamSpec*, gpointer self);
   static void on_shown_in_folder(GObject* bus, GAsyncResult* result, gpointer self);
 
+  WebKitWebView* view_;
   Launcher& launcher_;
-  std::filesystem::path database_;
   std::filesystem::path file_;
   GtkWidget* revealer_;
   GtkWidget* bar_;

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "platform/gtk/app_actions.hpp"
+#include "platform/gtk/close_guard.hpp"
 #include "platform/gtk/context_menu.hpp"
+#include "platform/gtk/focus_round.hpp"
 #include "platform/gtk/download_dir.hpp"
 #include "platform/gtk/download_notice.hpp"
 #include "platform/gtk/gtk_application.hpp"
@@ -14,6 +16,7 @@
 #include "platform/gtk/font_check.hpp"
 #include "platform/gtk/random_hex.hpp"
 #include "platform/gtk/downloads.hpp"
+#include "platform/gtk/page_language.hpp"
 #include "platform/gtk/script_dialogs.hpp"
 #include "platform/gtk/web_process_recovery.hpp"
 
@@ -103,17 +106,15 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   gtk_window_set_decorated(GTK_WINDOW(window), config.decorations);
   set_icon(GTK_WINDOW(window), app.icon);
   gtk_application_add_window(app_, GTK_WINDOW(window));
-  // Where the page's settings are kept: the configuration directory named after the identifier.
-  const auto database = std::filesystem::path(g_get_user_config_dir()) / app.config.identifier / "patients.db";
-  gtk_container_add(GTK_CONTAINER(window), DownloadNotice::lay_over(view, launcher_, database));
+  hear_page_language(manager, view);
+  gtk_container_add(GTK_CONTAINER(window), DownloadNotice::lay_over(view, launcher_));
+  close_through_page(GTK_WINDOW(window), view);
+  pass_focus_round(GTK_WINDOW(window), view);
   show_script_dialogs_modally(view, GTK_WINDOW(window));
   g_object_set_data(G_OBJECT(window), "dorvel-manager", manager);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), this);
   if (config.label == "main") sink_->set_view(view);
-  if (driven) {
-    automation_->set_view(view);
-    g_signal_connect(view, "close", G_CALLBACK(on_view_closed), window);
-  }
+  if (driven) automation_->set_view(view);
   ++open_windows_;
 
   const std::string uri = std::string(context::kAppOrigin) + "/" + config.url;
@@ -128,11 +129,6 @@ void GtkWindowSystem::on_window_destroyed(GtkWidget* window, gpointer data) {
   self->sink_->set_view(nullptr);
   if (self->automation_) self->automation_->set_view(nullptr);
   if (--self->open_windows_ == 0) self->quit(0);
-}
-
-// A driving client closes its browsing context this way; the window goes as if the user closed it.
-void GtkWindowSystem::on_view_closed(WebKitWebView*, gpointer window) {
-  gtk_widget_destroy(GTK_WIDGET(window));
 }
 
 int GtkWindowSystem::run(std::function<void()> ready) {

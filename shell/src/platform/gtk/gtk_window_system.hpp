@@ -36,7 +36,6 @@ class GtkWindowSystem final : public windowing::WindowSystem {
 
  private:
   static void on_window_destroyed(GtkWidget* window, gpointer self);
-  static void on_view_closed(WebKitWebView* view, gpointer window);
 
   GtkApplication* app_ = nullptr;
   GtkMainThread main_;

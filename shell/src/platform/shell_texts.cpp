@@ -1,0 +1,36 @@
+#include "platform/shell_texts.hpp"
+
+namespace dorvel::platform {
+
+namespace {
+
+constexpr ShellTexts kAlbanian{
+    .saved = "U ruajt: ",
+    .failed = "Shkarkimi dështoi: ",
+    .open_failed = "Nuk u hap: ",
+    .open = "_Hap",
+    .show_in_folder = "Shfaq në _dosje",
+    .ok = "_Në rregull",
+    .cancel = "_Anulo",
+    .stay = "_Qëndro",
+    .close_anyway = "_Mbyll gjithsesi",
+};
+constexpr ShellTexts kEnglish{
+    .saved = "Saved: ",
+    .failed = "Download failed: ",
+    .open_failed = "Could not open: ",
+    .open = "_Open",
+    .show_in_folder = "Show in _folder",
+    .ok = "_OK",
+    .cancel = "_Cancel",
+    .stay = "_Stay",
+    .close_anyway = "Close _anyway",
+};
+
+}  // namespace
+
+const ShellTexts& shell_texts(std::string_view language) {
+  return language.starts_with("en") ? kEnglish : kAlbanian;
+}
+
+}  // namespace dorvel::platform
