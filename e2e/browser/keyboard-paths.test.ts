@@ -120,9 +120,12 @@ describe('where the focus goes', () => {
     }, ids[0]);
   });
 
+  // The 25 patients share one fixed clock, so the list's order among them is not theirs to
+  // rely on: the search brings the first one onto the first page.
   async function openPatient(): Promise<void> {
     await start('en');
     await page().getByText(texts.home.patients.title, { exact: true }).click();
+    await page().getByPlaceholder(texts.patientList.searchPlaceholder).fill('Mbiemri1');
     await page().getByText('Emri1 Mbiemri1', { exact: true }).click();
     await button(texts.patientDetail.edit).waitFor();
   }
