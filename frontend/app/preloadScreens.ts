@@ -3,8 +3,9 @@ import { screens } from './screens';
 import { warmTextStyles } from './warmTextStyles';
 
 // Imports the screens' modules one per idle period, Home's cards first, then readies the fonts
-// they draw in, then the document worker, so that a first click or document waits for no download,
-// parse, module set-up or font look-up; a click meanwhile waits for one piece at most.
+// they draw in, so that a first click waits for no download, parse, module set-up or font look-up;
+// a click meanwhile waits for one piece at most. The document worker is left to the screens that
+// make documents: a second script engine holding the toolkit would sit in memory from start-up on.
 export async function preloadScreens(): Promise<void> {
   for (const screen of Object.values(screens)) {
     await whenIdle();
@@ -19,11 +20,4 @@ export async function preloadScreens(): Promise<void> {
   // Its module carries the toolkit's components, which start-up leaves out.
   const { warmToolkit } = await import('./warmToolkit');
   await warmToolkit();
-  await whenIdle();
-  try {
-    const { prepareDocuments } = await import('../documents/documentPdf');
-    await prepareDocuments();
-  } catch (error) {
-    console.warn('[preload] the documents are not readied:', error);
-  }
 }
