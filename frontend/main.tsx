@@ -2,6 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { FluentProvider } from '@fluentui/react-components';
 import { App } from './app/App';
+import { markStart } from './app/startMarks';
 import { lightTheme } from './app/theme';
 import { applyStoredLanguage } from './i18n/applyStoredLanguage';
 import { sendMissingFocusin } from './shared/focusinForDateFields';
@@ -10,6 +11,7 @@ import './i18n/setup';
 import { exposeForTests } from './testing/expose';
 import './global.css';
 
+markStart('entryEvaluated');
 if (__DORVEL_TEST_BUILD__) exposeForTests();
 sendMissingFocusin();
 

@@ -1,6 +1,7 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import { checkForUpdate } from './checkForUpdate';
 import { preloadScreens } from './preloadScreens';
+import { markStart } from './startMarks';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import type { UpdateOffer } from './updateOffer';
 
@@ -10,6 +11,8 @@ import type { UpdateOffer } from './updateOffer';
 export function useStartup(onOffer: (offer: UpdateOffer) => void): void {
   const started = useRef(false);
   const shown = useRef(false);
+
+  useLayoutEffect(() => markStart('homeCommitted'), []);
 
   useEffect(() => {
     shown.current = true;
