@@ -8,11 +8,11 @@ import { applyStoredLanguage } from './i18n/applyStoredLanguage';
 import { sendMissingFocusin } from './shared/focusinForDateFields';
 import { wordFormChecksInInterfaceLanguage } from './i18n/validationMessages';
 import './i18n/setup';
-import { exposeForTests } from './testing/expose';
+import { exposeForTests } from 'virtual:test-hooks';
 import './global.css';
 
 markStart('entryEvaluated');
-if (__DORVEL_TEST_BUILD__) exposeForTests();
+exposeForTests();
 sendMissingFocusin();
 
 // Runs beside the first drawing, which starts in Albanian and switches when the stored language arrives.

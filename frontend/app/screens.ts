@@ -1,5 +1,8 @@
 import { loadableScreen } from './loadableScreen';
 
+// The bar over every screen but Home, readied at idle before the screens.
+export const topBar = loadableScreen(() => import('./TopBar').then((m) => m.TopBar));
+
 // Every screen but Home, by its identifier, in the order they are readied at idle: Home's cards
 // first, then the screens those open.
 export const screens = {
