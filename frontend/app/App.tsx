@@ -1,11 +1,11 @@
-import { Suspense, lazy, startTransition, useCallback, useEffect, useState } from 'react';
+import { Suspense, startTransition, useCallback, useEffect, useState } from 'react';
 import { makeStyles } from '@fluentui/react-components';
 import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { HomeScreen } from './HomeScreen';
 import { RestartedNotice, windowWasRestarted } from './RestartedNotice';
 import type { ScreenId } from './screenId';
-import { screens, topBar } from './screens';
+import { screens, topBar, updateDialog } from './screens';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
 import { useJournalChangedNotice } from './useJournalChangedNotice';
@@ -24,7 +24,7 @@ const ScheduleScreen = screens.schedule.Component;
 const AboutScreen = screens.about.Component;
 const SettingsScreen = screens.settings.Component;
 const TopBar = topBar.Component;
-const UpdateDialog = lazy(() => import('./UpdateDialog').then((m) => ({ default: m.UpdateDialog })));
+const UpdateDialog = updateDialog.Component;
 
 // Drops the pending prefill on the turn after the form has opened, which, when the form's module
 // is still loading, is later than the switch to it.

@@ -1,6 +1,6 @@
 import { loadTextTables } from '../i18n/setup';
 import { whenIdle } from '../shared/whenIdle';
-import { screens, topBar } from './screens';
+import { screens, topBar, updateDialog } from './screens';
 import { warmTextStyles } from './warmTextStyles';
 
 // What start-up leaves out, one piece per idle period: the bar over the screens, the screens'
@@ -11,7 +11,7 @@ const pieces: (() => Promise<unknown>)[] = [
   topBar.load,
   ...Object.values(screens).map((screen) => screen.load),
   loadTextTables,
-  () => import('./UpdateDialog'),
+  updateDialog.load,
 ];
 
 export async function preloadScreens(): Promise<void> {
