@@ -62,7 +62,7 @@ function startFigures(starts, entry) {
       reference: 'exec → bare page request', referenceValue: starts.bare.startMs },
     { name: 'entry script of the application build', value: entry.entryKib, unit: 'KiB',
       reference: 'every script of the build', referenceValue: entry.allScriptsKib },
-    { name: 'Home start: entry fetched → parsed and run (median)', value: starts.home.parseAndRunMs, unit: 'ms',
+    { name: 'Home start: page parsed → entry fetched, parsed and run (median)', value: starts.home.parseAndRunMs, unit: 'ms',
       reference: 'exec → Home interactive', referenceValue: starts.home.startMs },
     { name: 'Home start: entry run → first render committed (median)', value: starts.home.firstRenderMs, unit: 'ms',
       reference: 'exec → Home interactive', referenceValue: starts.home.startMs },

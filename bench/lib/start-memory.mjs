@@ -36,7 +36,9 @@ const SPANS_EVENT = 'bench_start_spans';
 
 // Added to Home's page: once the page has marked Home's first render committed (the marks of
 // frontend/app/startMarks.ts) and has loaded, it reports the start's steps in ms since the
-// navigation began, with that start's clock time, so the bench can place them after exec.
+// navigation began, with that start's clock time, so the bench can place them after exec. The
+// engine times no request of the application's scheme, so the entry's own fetch is not among them:
+// the entry is fetched, parsed and run after the document has been parsed.
 const SPANS_SCRIPT = `(() => {
   if (window.top !== window) return;
   const committed = new Promise((done) => {
@@ -48,24 +50,19 @@ const SPANS_SCRIPT = `(() => {
   const loaded = new Promise((done) => window.addEventListener('load', done, { once: true }));
   Promise.all([committed, loaded]).then(() => {
     const mark = (name) => performance.getEntriesByName(name, 'mark')[0].startTime;
-    const entry = document.querySelector('script[type=module][src]').src;
-    const fetched = performance.getEntriesByName(entry, 'resource')[0];
     const spans = { timeOrigin: performance.timeOrigin, documentParsed: performance.getEntriesByType('navigation')[0].domInteractive,
-      entryFetched: fetched ? fetched.responseEnd : null, entryEvaluated: mark('dorvel:entry-evaluated'),
-      homeCommitted: mark('dorvel:home-committed') };
+      entryEvaluated: mark('dorvel:entry-evaluated'), homeCommitted: mark('dorvel:home-committed') };
     return window.__dorvel.invoke('plugin:aptabase|track_event', { name: '${SPANS_EVENT}', props: { spans: JSON.stringify(spans) } });
   });
 })();
 `;
 
-// The steps of Home's start, in ms: the entry fetched (where the engine times the request, else
-// the document parsed, after which a module script runs) to its modules run, and from there to
-// Home's first render committed.
+// The steps of Home's start, in ms: exec to the navigation, the navigation to the document parsed,
+// from there to the entry's modules run, and on to Home's first render committed.
 function startSpans(event, execAt) {
   const spans = JSON.parse(event.props.spans);
-  const fetched = spans.entryFetched ?? spans.documentParsed;
-  return { navigationMs: spans.timeOrigin - execAt, entryFetchedMs: fetched, parseAndRunMs: spans.entryEvaluated - fetched,
-    firstRenderMs: spans.homeCommitted - spans.entryEvaluated, entryTimedByRequest: spans.entryFetched !== null };
+  return { navigationMs: spans.timeOrigin - execAt, documentParsedMs: spans.documentParsed,
+    parseAndRunMs: spans.entryEvaluated - spans.documentParsed, firstRenderMs: spans.homeCommitted - spans.entryEvaluated };
 }
 
 // One start: milliseconds from exec to the shell's own time stamp of the first event, PSS once the
