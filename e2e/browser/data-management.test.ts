@@ -215,9 +215,11 @@ it('reports "Import failed." at a row that names no patient and keeps the rows b
   expect(await ids('visits')).toEqual([9001]);
 });
 
-// 3,000 patients and 30 encounters, no visits: the progress shows Patients and Encounters only.
+// 1,000 patients and 30 encounters, no visits: the progress shows Patients and Encounters only.
+// Enough rows for Cancel to stop it half-way; every row is a round trip to the host, which a busy
+// machine slows many times over, so no more than that.
 function largeBackup() {
-  const patients = Array.from({ length: 3000 }, (_, i) => ({
+  const patients = Array.from({ length: 1000 }, (_, i) => ({
     id: 1000 + i, first_name: `Emri${i}`, last_name: 'Madh', personal_number: `M${i}`, date_of_birth: '1990-01-01',
     gender: 'other', email: null, phone: `06900${i}`, city: 'Shkodër', blood_type: null, allergies: null,
     medical_history: null, created_at: '2025-01-01 08:00:00', updated_at: '2025-01-01 08:00:00',
@@ -229,7 +231,7 @@ function largeBackup() {
   return { version: '1.0', app: 'velmorast-v2', data: { patients, visits: [], encounters } };
 }
 
-it('shows the progress of a 3,000-patient import, stops it on Cancel import and completes it when run again', async () => {
+it('shows the progress of a 1,000-patient import, stops it on Cancel import and completes it when run again', async () => {
   const page = await openSettings();
   const file = await writeBackup('large.json', largeBackup());
   const patientsBefore = await count(page, 'patients');
@@ -240,7 +242,7 @@ it('shows the progress of a 3,000-patient import, stops it on Cancel import and 
   const progress = progressDialog(page);
   const patientLine = progress.getByRole('progressbar', { name: 'Patients' });
   await expect.poll(() => patientLine.getAttribute('aria-valuenow'), { timeout: 30000 }).toMatch(/^[1-9]\d?$/);
-  expect(await progress.getByText(/^\d{1,3}(,\d{3})? \/ 3,000 \(\d+%\)$/).count()).toBe(1);
+  expect(await progress.getByText(/^\d{1,3}(,\d{3})? \/ 1,000 \(\d+%\)$/).count()).toBe(1);
   expect(await progress.getByRole('progressbar', { name: 'Encounters' }).count()).toBe(1);
   expect(await progress.getByRole('progressbar', { name: 'Visits' }).count()).toBe(0);
   // Escape does not close it.
@@ -251,11 +253,11 @@ it('shows the progress of a 3,000-patient import, stops it on Cancel import and 
   expect(messages).toEqual([]);
   const imported = (await count(page, 'patients')) - patientsBefore;
   expect(imported).toBeGreaterThan(0);
-  expect(imported).toBeLessThan(3000);
+  expect(imported).toBeLessThan(1000);
   expect(await count(page, 'encounters')).toBe(1);
   expect(await page.getByRole('button', { name: 'Importo rezervën' }).isEnabled()).toBe(true);
 
   expect(await importBackup(page, file)).toBe('Importimi u krye me sukses.');
-  expect((await count(page, 'patients')) - patientsBefore).toBe(3000);
+  expect((await count(page, 'patients')) - patientsBefore).toBe(1000);
   expect(await count(page, 'encounters')).toBe(31);
 }, 300000);
