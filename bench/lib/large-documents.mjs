@@ -1,7 +1,7 @@
 // Documents at their limits, in the window, from the summary's "Download PDF": an encounter whose
 // note is 1 MB, from the click to the complete file in the download folder, with the process
 // tree's peak memory meanwhile over its memory at rest on the summary just before; and the memory
-// that repeated save-and-PDF rounds keep, as the slope of the tree's memory over the rounds.
+// that repeated save-and-PDF rounds keep, as the growth of the memory the collector leaves.
 import { readFile, readdir, stat } from 'node:fs/promises';
 import { join } from 'node:path';
 import { treePss } from './memory.mjs';
@@ -71,21 +71,21 @@ export async function measureLargeNote(tools, recorder, noteBytes, env) {
     overIdleMib: result.overIdleMib, afterMib: result.afterMib, pdfBytes: result.pdfBytes };
 }
 
-// Least-squares slope of `values` over their indices.
-function slope(values) {
-  const n = values.length;
-  const meanX = (n - 1) / 2;
-  const meanY = values.reduce((sum, v) => sum + v, 0) / n;
-  let num = 0;
-  let den = 0;
-  values.forEach((v, x) => {
-    num += (x - meanX) * (v - meanY);
-    den += (x - meanX) ** 2;
-  });
-  return num / den;
+// The memory the collector leaves between the rounds `from` and `to`: their lowest tenth.
+function floorMib(values, from, to) {
+  const part = values.slice(from, to).sort((a, b) => a - b);
+  return part[Math.floor(part.length / 10)];
 }
 
-// The tree's memory after each round; the first fifth, where the caches fill, is left out of the slope.
+// What the rounds keep, per round: the tree's memory swings by a hundred MiB as the engine collects,
+// so its floor in the second fifth of the rounds (the caches filled in the first) is set against
+// its floor in the last fifth.
+function keptPerRound(values) {
+  const fifth = Math.floor(values.length / 5);
+  return (floorMib(values, 4 * fifth, values.length) - floorMib(values, fifth, 2 * fifth)) / (3 * fifth);
+}
+
+// The tree's memory after each round.
 export async function measureSaveRounds(tools, recorder, rounds, env) {
   const { pssMib, clicks, pdfBytes } = await withWindow(tools, recorder, env, { rounds, timeoutMs: 60000 },
     async (window, folders) => {
@@ -96,8 +96,7 @@ export async function measureSaveRounds(tools, recorder, rounds, env) {
       }
       return { pssMib, pdfBytes: (await completePdf(join(folders.home, 'Downloads')))?.size ?? NaN };
     });
-  const settled = pssMib.slice(Math.floor(rounds / 5));
-  return { rounds, kibPerRound: slope(settled) * 1024, offeredMs: median(clicks.map((click) => click.offeredMs)),
+  return { rounds, kibPerRound: keptPerRound(pssMib) * 1024, offeredMs: median(clicks.map((click) => click.offeredMs)),
     pdfBytes, firstMib: pssMib[0], lastMib: pssMib.at(-1), pssMib };
 }
 
