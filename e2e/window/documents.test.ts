@@ -74,8 +74,10 @@ it(`makes a history of ${ENCOUNTERS} encounters while a page timer keeps firing`
 const NOTE_LINES = 1000;
 
 it(`makes an encounter with a note of ${NOTE_LINES} lines unfrozen, and hands its memory back`, async () => {
-  await app.session.click(await onlyElement(app.session, 'the Home button', "//button[normalize-space(.) = 'Ballina']"));
+  // Home, from whichever screen the test before left open.
+  for (const home of await app.session.findElements("//button[normalize-space(.) = 'Ballina']")) await app.session.click(home);
   await app.session.click(await onlyElement(app.session, 'the New Visit card', "//*[normalize-space(text()) = 'Vizitë e Re']"));
+  await onlyElement(app.session, 'the name field', "//input[@placeholder = 'Emri i plotë']");
   await app.session.executeAsync(
     `const set = (element, value) => {
       const prototype = element instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
