@@ -4,12 +4,11 @@
 // that repeated save-and-PDF rounds keep, as the growth of the memory the collector leaves.
 import { readFile, readdir, stat } from 'node:fs/promises';
 import { join } from 'node:path';
-import { treePss } from './memory.mjs';
+import { peakUntil, restingPss, treePss } from './memory.mjs';
 import { savedEncounterPdfs, pageScript } from './page-tasks.mjs';
 import { Window, makeFolders, writeScript } from './window.mjs';
 
 const IDLE_MS = 3000;
-const SAMPLE_MS = 20;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -48,22 +47,14 @@ export async function measureLargeNote(tools, recorder, noteBytes, env) {
   const result = await withWindow(tools, recorder, env, { noteBytes, idleMs: IDLE_MS, timeoutMs }, async (window, folders) => {
     await window.event(recorder, (e) => e.eventName === 'bench_ready', 300000);
     await pause(IDLE_MS / 2);
-    const idle = [];
-    for (let end = Date.now() + IDLE_MS / 4; Date.now() < end; await pause(SAMPLE_MS)) idle.push(treePss(window.child.pid).totalMib);
-    const downloads = join(folders.home, 'Downloads');
-    let peak = 0;
-    let file;
-    for (const deadline = Date.now() + timeoutMs; !(file = await completePdf(downloads)); await pause(SAMPLE_MS)) {
-      if (Date.now() > deadline) throw new Error(`no PDF in the download folder after ${timeoutMs} ms`);
-      peak = Math.max(peak, treePss(window.child.pid).totalMib);
-    }
+    const idlePssMib = await restingPss(window.child.pid, IDLE_MS / 4);
+    const { found: file, peakMib: peak } = await peakUntil(window.child.pid, () => completePdf(join(folders.home, 'Downloads')),
+      'PDF in the download folder', timeoutMs);
     const completeAt = (await stat(file.path)).mtimeMs;
     // What the tree still holds once the document is made and the page has rested again.
     await pause(IDLE_MS);
-    const after = [];
-    for (let end = Date.now() + IDLE_MS / 4; Date.now() < end; await pause(SAMPLE_MS)) after.push(treePss(window.child.pid).totalMib);
-    const idlePssMib = median(idle);
-    return { idlePssMib, peakPssMib: peak, overIdleMib: peak - idlePssMib, afterMib: median(after) - idlePssMib,
+    const afterPssMib = await restingPss(window.child.pid, IDLE_MS / 4);
+    return { idlePssMib, peakPssMib: peak, overIdleMib: peak - idlePssMib, afterMib: afterPssMib - idlePssMib,
       completeAt, pdfBytes: file.size };
   });
   const [click] = result.clicks;
