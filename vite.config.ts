@@ -1,4 +1,5 @@
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 
@@ -33,14 +34,27 @@ function documentFonts(): Plugin {
   };
 }
 
+// `virtual:test-hooks` is the test-mode front end's hand-over of its client to the tests, and empty in
+// the application's: imported statically, the modules it reaches would be carried by the entry
+// even where nothing calls it, as their top levels are not free of effects.
+function testHooks(mode: string): Plugin {
+  const id = 'virtual:test-hooks';
+  const expose = fileURLToPath(new URL('./frontend/testing/expose.ts', import.meta.url));
+  return {
+    name: 'test-hooks',
+    resolveId: (source) => (source === id ? `\0${id}` : undefined),
+    load: (loaded) => {
+      if (loaded !== `\0${id}`) return undefined;
+      return mode === 'test' ? `export { exposeForTests } from ${JSON.stringify(expose)};` : 'export function exposeForTests() {}';
+    },
+  };
+}
+
 // The shell embeds every file of dist/, the chunks of dynamic imports too.
 export default defineConfig(({ mode }) => ({
   root: 'frontend',
   base: '/',
-  plugins: [react(), documentFonts()],
-  define: {
-    __DORVEL_TEST_BUILD__: JSON.stringify(mode === 'test'),
-  },
+  plugins: [react(), documentFonts(), testHooks(mode)],
   // The document worker is a module with chunks of its own, built with the same plug-ins.
   worker: { format: 'es', plugins: () => [documentFonts()] },
   build: {

@@ -8,6 +8,7 @@ import { promisify } from 'node:util';
 import { chromiumRoundTripUs } from './lib/chromium-roundtrip.mjs';
 import { measureDataPaths } from './lib/data-paths.mjs';
 import { documentClickFigures, measureDocumentClicks } from './lib/document-clicks.mjs';
+import { entryScriptSizes } from './lib/entry-script.mjs';
 import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
 import { exportFigure, measureExportMemory } from './lib/export-memory.mjs';
 import { firstUseFigures, measureFirstUse } from './lib/first-use.mjs';
@@ -56,10 +57,16 @@ async function strippedSize(path) {
   }
 }
 
-function startFigures(starts) {
+function startFigures(starts, entry) {
   return [
     { name: 'exec → Home interactive (median)', value: starts.home.startMs, unit: 'ms',
       reference: 'exec → bare page request', referenceValue: starts.bare.startMs },
+    { name: 'entry script of the application build', value: entry.entryKib, unit: 'KiB',
+      reference: 'every script of the build', referenceValue: entry.allScriptsKib },
+    { name: 'Home start: page parsed → entry fetched, parsed and run (median)', value: starts.home.parseAndRunMs, unit: 'ms',
+      reference: 'exec → Home interactive', referenceValue: starts.home.startMs },
+    { name: 'Home start: entry run → first render committed (median)', value: starts.home.firstRenderMs, unit: 'ms',
+      reference: 'exec → Home interactive', referenceValue: starts.home.startMs },
     { name: 'memory after Home (PSS, tree)', value: starts.home.pssMib, unit: 'MiB',
       reference: 'bare page', referenceValue: starts.bare.pssMib },
   ];
@@ -140,7 +147,8 @@ const details = {};
 try {
   const figures = [];
   details.starts = await measureStarts(tools, recorder, SETTINGS["shell's choice"], sizes.starts, sizes.warm);
-  figures.push(...startFigures(details.starts));
+  details.entryScript = await entryScriptSizes(join(root, 'dist'));
+  figures.push(...startFigures(details.starts, details.entryScript));
   details.settings = {};
   if (sizes.settingRuns > 0) {
     for (const [name, env] of Object.entries(SETTINGS)) {

@@ -1,5 +1,8 @@
-// Set by the build: true in the test-mode front end that test builds embed.
-declare const __DORVEL_TEST_BUILD__: boolean;
+// The test-mode front end's hand-over to the tests (testing/expose.ts), and nothing in the
+// application's; see vite.config.ts.
+declare module 'virtual:test-hooks' {
+  export function exposeForTests(): void;
+}
 
 // The documents' font files (regular, bold, italic), by URL; see vite.config.ts.
 declare module 'virtual:document-fonts' {

@@ -54,9 +54,15 @@ it('a burst of typing runs one search; blank text lists everyone; no match hides
       searches.push(JSON.parse(request.postData()!).values[0]);
   };
   page().on('request', onRequest);
-  // Keys pressed back to back: a busy machine's stall between two of them could still outlast the
-  // search's pause if they were spaced out.
-  await search().pressSequentially('arb');
+  // The three letters arrive in one task of the page, as a fast typist's do: keys sent one by one
+  // from here reach a busy machine's page spaced out by its stalls, past the search's pause.
+  await search().evaluate((field: HTMLInputElement) => {
+    const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+    for (const typed of ['a', 'ar', 'arb']) {
+      setValue.call(field, typed);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+  });
   await page().getByText('1 patients total').waitFor();
   page().off('request', onRequest);
   expect(searches).toEqual(['%arb%']);

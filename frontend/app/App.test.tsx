@@ -17,6 +17,8 @@ const checkForUpdate = vi.hoisted(() => vi.fn());
 vi.mock('./checkForUpdate', () => ({ checkForUpdate }));
 // The preloading at idle would import the screens' modules ahead of the clicks these tests time.
 vi.mock('./preloadScreens', () => ({ preloadScreens: async () => {} }));
+// The update check waits for an idle period, which these tests give at once.
+vi.mock('../shared/whenIdle', () => ({ whenIdle: async () => {} }));
 
 const fake = vi.hoisted(() => (name: string) => async () => ({ [name]: (await import('./testing/fakeScreen')).fakeScreen(name) }));
 vi.mock('../patients/PatientListScreen', fake('PatientListScreen'));
@@ -38,16 +40,16 @@ vi.mock('../settings/AboutScreen', async () => {
 
 const minorOffer: UpdateOffer = { rid: 1, currentVersion: '1.8.2', version: '1.9.0', date: null, body: null, rawJson: {} };
 
-// The check's answer, given when the test says so.
-let answerCheck: (offer: UpdateOffer | null) => Promise<void>;
+// The check's answer, given when the test says so, once the check has gone out.
+let resolveCheck: ((offer: UpdateOffer | null) => void) | undefined;
+const answerCheck = async (offer: UpdateOffer | null) => {
+  await vi.waitFor(() => expect(resolveCheck).toBeDefined());
+  await act(async () => resolveCheck!(offer));
+};
 beforeEach(() => {
   sent.length = 0;
-  checkForUpdate.mockImplementation(
-    () =>
-      new Promise<UpdateOffer | null>((resolve) => {
-        answerCheck = async (offer) => act(async () => resolve(offer));
-      }),
-  );
+  resolveCheck = undefined;
+  checkForUpdate.mockImplementation(() => new Promise<UpdateOffer | null>((resolve) => (resolveCheck = resolve)));
 });
 afterEach(() => {
   cleanup();
@@ -122,6 +124,7 @@ describe('App at start', () => {
 
   it('ignores an offer that arrives after App has gone', async () => {
     const { view } = start();
+    await vi.waitFor(() => expect(checkForUpdate).toHaveBeenCalled());
     view.unmount();
     await answerCheck(minorOffer);
     expect(sent.map(([name]) => name)).not.toContain('update_available');

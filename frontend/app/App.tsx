@@ -1,20 +1,19 @@
-import { Suspense, lazy, startTransition, useCallback, useEffect, useState } from 'react';
+import { Suspense, startTransition, useCallback, useEffect, useState } from 'react';
 import { makeStyles } from '@fluentui/react-components';
 import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { HomeScreen } from './HomeScreen';
 import { RestartedNotice, windowWasRestarted } from './RestartedNotice';
 import type { ScreenId } from './screenId';
-import { screens } from './screens';
-import { TopBar } from './TopBar';
+import { screens, topBar, updateDialog } from './screens';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
 import { useJournalChangedNotice } from './useJournalChangedNotice';
 import type { UpdateOffer } from './updateOffer';
 import { useStartup } from './useStartup';
 
-// Start-up parses and runs only Home: each screen, and the update dialog, is loaded when first shown
-// or, the screens, at idle once Home has drawn.
+// Start-up parses and runs only Home: each screen with the bar over it, and the update dialog, is
+// loaded when first shown or at idle once Home has drawn.
 const EncounterSummaryScreen = screens['encounter-summary'].Component;
 const NewEncounterScreen = screens['new-visit'].Component;
 const PastVisitsScreen = screens['past-visits'].Component;
@@ -24,7 +23,8 @@ const RegisterPatientScreen = screens.register.Component;
 const ScheduleScreen = screens.schedule.Component;
 const AboutScreen = screens.about.Component;
 const SettingsScreen = screens.settings.Component;
-const UpdateDialog = lazy(() => import('./UpdateDialog').then((m) => ({ default: m.UpdateDialog })));
+const TopBar = topBar.Component;
+const UpdateDialog = updateDialog.Component;
 
 // Drops the pending prefill on the turn after the form has opened, which, when the form's module
 // is still loading, is later than the switch to it.
@@ -69,7 +69,7 @@ export function App() {
       setCurrentScreen(screen);
       setRestarted(false);
     };
-    if (screen === 'home' || screens[screen].loaded()) move();
+    if (screen === 'home' || (screens[screen].loaded() && topBar.loaded())) move();
     else startTransition(move);
   };
   const navigateFromHome = (screen: ScreenId) => {

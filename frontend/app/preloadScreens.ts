@@ -1,29 +1,33 @@
+import { loadTextTables } from '../i18n/setup';
 import { whenIdle } from '../shared/whenIdle';
-import { screens } from './screens';
+import { screens, topBar, updateDialog } from './screens';
 import { warmTextStyles } from './warmTextStyles';
 
-// Imports the screens' modules one per idle period, Home's cards first, then readies the fonts
-// they draw in, then the document worker, so that a first click or document waits for no download,
-// parse, module set-up or font look-up; a click meanwhile waits for one piece at most.
+// What start-up leaves out, one piece per idle period: the bar over the screens, the screens'
+// modules, Home's cards first, the other languages' texts and the update dialog; then it readies
+// the fonts they draw in, so that a first click or switch waits for no download, parse, module
+// set-up or font look-up; a click meanwhile waits for one piece at most. The document worker is
+// left to the screens that make documents: a second script engine holding the toolkit would sit in
+// memory from start-up on.
+const pieces: (() => Promise<unknown>)[] = [
+  topBar.load,
+  ...Object.values(screens).map((screen) => screen.load),
+  loadTextTables,
+  updateDialog.load,
+];
+
 export async function preloadScreens(): Promise<void> {
-  for (const screen of Object.values(screens)) {
+  for (const load of pieces) {
     await whenIdle();
     try {
-      await screen.load();
+      await load();
     } catch (error) {
-      // The screen tries again when it is shown.
-      console.warn('[preload] a screen module did not load:', error);
+      // The piece is loaded again when it is first needed.
+      console.warn('[preload] a module did not load:', error);
     }
   }
   await warmTextStyles();
   // Its module carries the toolkit's components, which start-up leaves out.
   const { warmToolkit } = await import('./warmToolkit');
   await warmToolkit();
-  await whenIdle();
-  try {
-    const { prepareDocuments } = await import('../documents/documentPdf');
-    await prepareDocuments();
-  } catch (error) {
-    console.warn('[preload] the documents are not readied:', error);
-  }
 }

@@ -1,5 +1,11 @@
 import { loadableScreen } from './loadableScreen';
 
+// The bar over every screen but Home, readied at idle before the screens.
+export const topBar = loadableScreen(() => import('./TopBar').then((m) => m.TopBar));
+
+// Shown over any screen once an update is offered, readied at idle after the screens.
+export const updateDialog = loadableScreen(() => import('./UpdateDialog').then((m) => m.UpdateDialog));
+
 // Every screen but Home, by its identifier, in the order they are readied at idle: Home's cards
 // first, then the screens those open.
 export const screens = {

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { ClinicProfile, Patient } from '../data';
-import { throwawaySnapshot } from './throwawaySnapshot';
+import { throwawaySnapshot } from './throwawayDocuments';
 import type { WorkerRequest } from './documentWorker';
 
 const clinic: ClinicProfile = { logo: null, signature: null };

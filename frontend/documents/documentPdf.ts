@@ -3,6 +3,7 @@ import i18next from 'i18next';
 import { loadClinicProfile } from '../data';
 import { drawDocument } from './drawDocument';
 import type { DocumentInputs, DocumentRequest } from './documentRequest';
+import { throwawayDocuments } from './throwawayDocuments';
 import type { WorkerAnswer, WorkerRequest } from './documentWorker';
 
 // Laying out this many characters of the user's text grows the worker's heap by hundreds of MB,
@@ -101,10 +102,9 @@ export function documentPdf(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuf
 
 let prepared: Promise<unknown> | undefined;
 
-// Starts the worker and lays out a throwaway document in it, once: the first real document then
-// finds the layout engine, the font files, the image decoder and the clinic's images ready.
+// Starts the worker and lays out a throwaway document of each kind in it, once.
 export function prepareDocuments(): Promise<unknown> {
-  prepared ??= loadClinicProfile().then((clinic) => documentPdf({ kind: 'throwaway', clinic })).catch((error: unknown) => {
+  prepared ??= loadClinicProfile().then((clinic) => Promise.all(throwawayDocuments(clinic).map(documentPdf))).catch((error: unknown) => {
     prepared = undefined;
     throw error;
   });

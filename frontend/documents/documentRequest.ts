@@ -6,9 +6,6 @@ import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 // in it.
 export type DocumentInputs =
   | { kind: 'history'; patient: Patient; encounters: Encounter[]; clinic: ClinicProfile }
-  | { kind: 'encounter'; snapshot: EncounterSnapshot; clinic: ClinicProfile }
-  // A throwaway encounter document with the clinic's images: readies the layout engine, the font
-  // files, the image decoder and the images themselves for the first real document.
-  | { kind: 'throwaway'; clinic: ClinicProfile };
+  | { kind: 'encounter'; snapshot: EncounterSnapshot; clinic: ClinicProfile };
 
 export type DocumentRequest = DocumentInputs & { language: string };

@@ -1,7 +1,6 @@
 import type { ReactElement } from 'react';
 import type { DocumentProps } from '@react-pdf/renderer';
 import type { DocumentInputs } from './documentRequest';
-import { throwawaySnapshot } from './throwawaySnapshot';
 
 // The document of a request as a React element; each module is loaded with its first document.
 async function documentElement(inputs: DocumentInputs): Promise<ReactElement<DocumentProps>> {
@@ -10,12 +9,10 @@ async function documentElement(inputs: DocumentInputs): Promise<ReactElement<Doc
       const { PatientHistoryDocument } = await import('../patients/PatientHistoryDocument');
       return PatientHistoryDocument(inputs);
     }
-    case 'encounter':
-    case 'throwaway': {
+    case 'encounter': {
       const { EncounterDocument } = await import('../encounters/EncounterDocument');
-      const snapshot = inputs.kind === 'encounter' ? inputs.snapshot : throwawaySnapshot;
       // The component draws a <Document> at its root.
-      return (<EncounterDocument snapshot={snapshot} clinic={inputs.clinic} />) as ReactElement<DocumentProps>;
+      return (<EncounterDocument snapshot={inputs.snapshot} clinic={inputs.clinic} />) as ReactElement<DocumentProps>;
     }
   }
 }

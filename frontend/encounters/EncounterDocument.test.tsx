@@ -7,7 +7,7 @@ import type { ReactElement } from 'react';
 import { renderToBuffer, type DocumentProps } from '@react-pdf/renderer';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { ClinicProfile } from '../data';
-import { i18n } from '../i18n';
+import { i18n, switchLanguage } from '../i18n';
 import { registerDocumentFonts } from '../shared/documentFonts';
 import { EncounterDocument } from './EncounterDocument';
 import type { EncounterSnapshot } from './encounterSnapshot';
@@ -25,7 +25,7 @@ afterAll(async () => {
   await rm(folder, { recursive: true, force: true });
 });
 afterEach(async () => {
-  await i18n.changeLanguage('sq');
+  await switchLanguage('sq');
 });
 
 async function drawn(snapshot: EncounterSnapshot, clinic?: ClinicProfile): Promise<string> {
@@ -43,7 +43,7 @@ async function textOf(file: string): Promise<string> {
 
 describe('EncounterDocument', () => {
   it('draws every section in English, with the Albanian SOAP labels, the units and both images', async () => {
-    await i18n.changeLanguage('en');
+    await switchLanguage('en');
     const file = await drawn(fullSnapshot(), fullClinic);
     const text = await textOf(file);
     const inOrder = [
@@ -84,7 +84,7 @@ describe('EncounterDocument', () => {
     expect(albanian).toContain('Përmbledhje Vizite');
     for (const label of ['Raport mjekësor', 'PACIENTI', 'Emri', 'Gjinia Mashkull', 'Gjaku', 'SHËNIME', 'Ankesa', 'Plani'])
       expect(albanian).toContain(label);
-    await i18n.changeLanguage('en');
+    await switchLanguage('en');
     const english = await textOf(await drawn(fullSnapshot(), { logo: null, signature: null }));
     expect(english).toContain('Visit Summary');
     expect(english).not.toContain('Përmbledhje');
@@ -92,7 +92,7 @@ describe('EncounterDocument', () => {
   });
 
   it('without a linked patient has one row of name and phone, and no signature block without a doctor', async () => {
-    await i18n.changeLanguage('en');
+    await switchLanguage('en');
     const file = await drawn(fullSnapshot({ linkedPatient: null, fullLinkedPatient: null }), {
       clinicName: 'Klinika Dardania',
       logo: null,
@@ -107,7 +107,7 @@ describe('EncounterDocument', () => {
   });
 
   it('leaves out zero and missing vital signs, and the vitals section when none is left', async () => {
-    await i18n.changeLanguage('en');
+    await switchLanguage('en');
     const some = await textOf(await drawn(fullSnapshot({ heartRate: 0, bp: '', temperature: undefined })));
     expect(some).toContain('SPO2 WEIGHT 98% 70.5 kg');
     expect(some).not.toMatch(/bpm|mmHg|°C/);
@@ -118,7 +118,7 @@ describe('EncounterDocument', () => {
   });
 
   it('with only a prescription holds the Plan label and that line, and nothing of notes without any', async () => {
-    await i18n.changeLanguage('en');
+    await switchLanguage('en');
     const empty = { subjective: '', objective: '', assessment: '', plan: '' };
     const onlyLine = await textOf(
       await drawn(fullSnapshot({ ...empty, prescriptions: [{ drug: 'Ibuprofen', dose: '400mg', instructions: '' }] })),

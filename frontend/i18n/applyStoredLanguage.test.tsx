@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getSetting } from '../data';
 import { applyStoredLanguage } from './applyStoredLanguage';
-import { i18n } from './setup';
+import { i18n, switchLanguage } from './setup';
 
 vi.mock('../data', () => ({ getSetting: vi.fn() }));
 
@@ -45,7 +45,7 @@ describe('applyStoredLanguage', () => {
     startApplication();
 
     expect(screen.getByRole('button').textContent).toBe('Ballina');
-    expect(getSetting).toHaveBeenCalledWith('language');
+    await vi.waitFor(() => expect(getSetting).toHaveBeenCalledWith('language'));
 
     act(() => answer('en'));
     expect(await screen.findByText('Home')).toBeTruthy();
@@ -89,7 +89,7 @@ describe('applyStoredLanguage', () => {
     const { read, answer } = storedLanguageRead();
     startApplication();
 
-    await act(() => i18n.changeLanguage('en'));
+    await act(() => switchLanguage('en'));
     await act(async () => {
       answer('sq');
       await read;

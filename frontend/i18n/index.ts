@@ -1,4 +1,4 @@
-export { i18n, uiTexts } from './setup';
+export { i18n, loadTextTables, switchLanguage } from './setup';
 export { applyStoredLanguage } from './applyStoredLanguage';
 export { sqTranslation, type TextTable } from './sq';
 export { enTranslation } from './en';

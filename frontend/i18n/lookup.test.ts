@@ -1,9 +1,9 @@
 import i18next from 'i18next';
 import { afterEach, describe, expect, it } from 'vitest';
-import { i18n, textOptions } from './setup';
+import { i18n, switchLanguage, textOptions } from './setup';
 
 afterEach(async () => {
-  await i18n.changeLanguage('sq');
+  await switchLanguage('sq');
 });
 
 describe('looking a text up', () => {
@@ -26,7 +26,7 @@ describe('looking a text up', () => {
   });
 
   it.each(['sq', 'en'])('writes numbers in plain digits and has no plural forms (%s)', async (language) => {
-    await i18n.changeLanguage(language);
+    await switchLanguage(language);
     expect(i18n.t('patientList.page', { page: 1234, total: 56789 })).toMatch(/^\D*1234\D*56789$/);
     expect(i18n.t('update.downloadingPct', { pct: 7 })).toMatch(/… 7%$/);
     const one = i18n.t('patientList.totalPatients', { count: 1 });
@@ -35,7 +35,7 @@ describe('looking a text up', () => {
   });
 
   it('inserts values exactly as given, markup and template syntax included', async () => {
-    await i18n.changeLanguage('en');
+    await switchLanguage('en');
     const date = '<b>Ana & Berk</b> {{count}} $t(nav.home) &amp;';
     expect(i18n.t('patientDetail.registeredOn', { date })).toBe(`Registered ${date}`);
   });
@@ -49,7 +49,7 @@ describe('looking a text up', () => {
 
   it('draws keys built from data from both tables', async () => {
     expect(i18n.t('scheduleVisit.status.cancelled')).toBe('Anuluar');
-    await i18n.changeLanguage('en');
+    await switchLanguage('en');
     expect(i18n.t('patientRegistration.fields.other')).toBe('Other');
     expect(i18n.t('encounter.soap.assessment')).toBe('Assessment');
   });

@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { i18n } from './setup';
+import { switchLanguage } from './setup';
 import { wordFormChecksInInterfaceLanguage } from './validationMessages';
 
 beforeAll(() => wordFormChecksInInterfaceLanguage());
 afterEach(async () => {
   document.body.innerHTML = '';
-  await i18n.changeLanguage('sq');
+  await switchLanguage('sq');
 });
 
 // A form whose fields are each wrong in one way, or right.
@@ -31,7 +31,7 @@ describe('the form checks', () => {
     ['sq', 'Plotësoni këtë fushë', 'Zgjidhni një nga këto mundësi', 'Shkruani një adresë email-i'],
     ['en', 'Fill out this field', 'Select one of these options', 'Enter an email address'],
   ])('in %s, are worded when a submit button is pressed, from the fields as they are then', async (language, fill, choose, email) => {
-    await i18n.changeLanguage(language);
+    await switchLanguage(language);
     const shown = form();
     shown.querySelector<HTMLButtonElement>('button[type=button]')!.click();
     expect(shown.querySelector('input')!.validity.customError).toBe(false);

@@ -20,6 +20,7 @@ vi.mock('react-i18next', async () => {
   const { useTranslation } = await import('../testing/keysAsTexts');
   return { useTranslation: () => ({ ...useTranslation(), i18n }) };
 });
+vi.mock('../i18n/setup', () => ({ switchLanguage: (code: string) => i18n.changeLanguage(code) }));
 
 // Each read waits for the test to answer it, so the order and timing of the answers are the test's.
 let pendingReads: { key: string; answer: (value: string | null) => Promise<void>; fail: (error: string) => Promise<void> }[];

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { deleteSetting, getSetting, setSetting } from '../data';
+import { switchLanguage } from '../i18n/setup';
 import { useAskBeforeLeaving } from '../shared/askBeforeLeaving';
 import { sameFields } from '../shared/sameFields';
 import { CLINIC_KEYS, EMPTY_DETAILS, asLanguage, type ClinicDetails, type ClinicKey, type Language } from './clinicFields';
@@ -107,7 +108,7 @@ export function useSettingsForm(): SettingsForm {
     changed.current.add('language');
     setLanguage(chosen);
     try {
-      await i18n.changeLanguage(chosen);
+      await switchLanguage(chosen);
       await setSetting('language', chosen);
     } catch (error) {
       console.error('[settings] storing the language failed:', error);
@@ -121,7 +122,7 @@ export function useSettingsForm(): SettingsForm {
     setImages({ clinic_logo: settings.clinic_logo ?? null, doctor_signature: settings.doctor_signature ?? null });
     if (settings.language) {
       setLanguage(asLanguage(settings.language));
-      await i18n.changeLanguage(settings.language);
+      await switchLanguage(settings.language);
     }
   };
 
