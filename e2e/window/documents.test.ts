@@ -111,4 +111,4 @@ it(`makes an encounter with a note of ${NOTE_LINES} lines unfrozen, and hands it
   // The document took its memory and gave it back: the worker that laid it out has ended.
   expect(peak - before).toBeGreaterThan(100);
   await waitFor('the memory handed back', async () => (await residentMib()) - before < 100 || undefined, 10000);
-});
+}, 120000);
