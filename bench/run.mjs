@@ -14,6 +14,7 @@ import { exportFigure, measureExportMemory } from './lib/export-memory.mjs';
 import { firstUseFigures, measureFirstUse } from './lib/first-use.mjs';
 import { SMALL_PRACTICE, measureScreens } from './lib/screens.mjs';
 import { measureHistoryPdf } from './lib/history-pdf.mjs';
+import { largeDocumentFigures, measureLargeNote, measureSaveRounds } from './lib/large-documents.mjs';
 import { tool } from './lib/native.mjs';
 import { measureSchedule, scheduleFigures } from './lib/schedule.mjs';
 import { startRecorder } from './lib/recorder.mjs';
@@ -26,9 +27,9 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 const quick = process.argv.includes('--quick');
 const sizes = quick
   ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1, scheduleRounds: 2,
-      practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1, firstUseRounds: 1, documentRounds: 1 }
+      practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1, firstUseRounds: 1, documentRounds: 1, largeNoteBytes: 2 ** 20, saveRounds: 30 }
   : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5, scheduleRounds: 9,
-      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3, firstUseRounds: 3, documentRounds: 3 };
+      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3, firstUseRounds: 3, documentRounds: 3, largeNoteBytes: 2 ** 20, saveRounds: 300 };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');
@@ -175,6 +176,11 @@ try {
   figures.push(...firstUseFigures(details.firstUse, details.screens.practice, details.starts.home.pssMib));
   details.documentClicks = await measureDocumentClicks(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...documentClickFigures(details.documentClicks));
+  details.largeDocuments = {
+    note: await measureLargeNote(tools, recorder, sizes.largeNoteBytes, SETTINGS["shell's choice"]),
+    saveRounds: await measureSaveRounds(tools, recorder, sizes.saveRounds, SETTINGS["shell's choice"]),
+  };
+  figures.push(...largeDocumentFigures(details.largeDocuments));
   details.historyPdf = await measureHistoryPdf(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...historyFigures(details.historyPdf));
   details.schedule = await measureSchedule(tools, recorder, sizes, SETTINGS["shell's choice"]);

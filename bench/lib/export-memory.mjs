@@ -3,16 +3,14 @@
 // memory at rest on the Settings screen just before, beside the size of the file.
 import { readFile, readdir, stat } from 'node:fs/promises';
 import { join } from 'node:path';
-import { treePss } from './memory.mjs';
+import { peakUntil, restingPss } from './memory.mjs';
 import { exportThroughSettings, pageScript } from './page-tasks.mjs';
 import { withPractice } from './screens.mjs';
 import { Window, writeScript } from './window.mjs';
 
 // The page rests this long after "bench_ready"; the idle memory is read in its second half.
 const IDLE_MS = 3000;
-const SAMPLE_MS = 20;
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // The backup in the download folder once it is there: the shell moves it in complete.
@@ -29,25 +27,16 @@ export function measureExportMemory(tools, recorder, { practice }, env) {
     try {
       await window.event(recorder, (e) => e.eventName === 'bench_ready', 120000);
       await pause(IDLE_MS / 2);
-      const idle = [];
-      for (let end = Date.now() + IDLE_MS / 4; Date.now() < end; await pause(SAMPLE_MS)) idle.push(treePss(window.child.pid).totalMib);
-      const downloads = join(folders.home, 'Downloads');
-      let peak = 0;
-      let file;
-      const deadline = Date.now() + 600000;
-      while (!(file = await savedBackup(downloads))) {
-        if (Date.now() > deadline) throw new Error('no backup in the download folder after 600 s');
-        peak = Math.max(peak, treePss(window.child.pid).totalMib);
-        await pause(SAMPLE_MS);
-      }
+      const idlePssMib = await restingPss(window.child.pid, IDLE_MS / 4);
+      const { found: file, peakMib: peak } = await peakUntil(window.child.pid, () => savedBackup(join(folders.home, 'Downloads')),
+        'backup in the download folder', 600000);
       const answer = JSON.parse((await window.event(recorder, (e) => e.eventName === 'bench_result', 60000)).props.answer);
       if (!answer.ok) throw new Error(`the export failed in the page: ${answer.error}`);
       const { data } = JSON.parse(await readFile(file, 'utf8'));
       const rows = { patients: data.patients.length, visits: data.visits.length, encounters: data.encounters.length };
       if (JSON.stringify(rows) !== JSON.stringify(practice)) throw new Error(`the backup holds ${JSON.stringify(rows)}`);
-      const idlePssMib = median(idle);
       return { idlePssMib, peakPssMib: peak, overIdleMib: peak - idlePssMib, fileMib: (await stat(file)).size / 2 ** 20,
-        offeredMs: answer.offeredMs, samples: idle.length };
+        offeredMs: answer.offeredMs };
     } finally {
       await window.close(tools.xWindow);
     }

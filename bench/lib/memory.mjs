@@ -45,3 +45,25 @@ export function treePss(root) {
   }));
   return { totalMib: processes.reduce((sum, p) => sum + p.pssMib, 0), processes };
 }
+
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// The tree's median memory (MiB) over `ms`, read every `everyMs`.
+export async function restingPss(root, ms, everyMs = 20) {
+  const samples = [];
+  for (let end = Date.now() + ms; Date.now() < end; await pause(everyMs)) samples.push(treePss(root).totalMib);
+  return samples.sort((a, b) => a - b)[Math.floor(samples.length / 2)];
+}
+
+// Reads the tree's memory every `everyMs` until `found()` answers something: { found, peakMib }.
+export async function peakUntil(root, found, what, timeoutMs, everyMs = 20) {
+  let peakMib = 0;
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await found();
+    if (value) return { found: value, peakMib };
+    if (Date.now() > deadline) throw new Error(`no ${what} after ${timeoutMs} ms`);
+    peakMib = Math.max(peakMib, treePss(root).totalMib);
+    await pause(everyMs);
+  }
+}

@@ -367,3 +367,65 @@ export async function documentClicks(d, { idleMs, timeoutMs }, { until, buttonNa
   }
   return { clicks };
 }
+
+// Encounters saved through the form and their PDFs downloaded from the summary, as the doctor makes
+// them. With `noteBytes`, one encounter whose complaint is a note of about that many characters (in
+// lines of four sentences): once its summary has rested for `idleMs` after the event "bench_ready"
+// (the bench reads the idle memory then), "Download PDF" is clicked. With `rounds`, that many small
+// encounters one after the other, each followed by "New Visit", and the event "bench_round" after
+// each (the bench reads the memory then). Answers, for each click, when it was made (ms since the
+// epoch), and the longest gap between two frames until its file was handed to the download.
+export async function savedEncounterPdfs(d, { noteBytes = 0, rounds = 1, idleMs = 0, timeoutMs }, { until, buttonNamed }) {
+  const sentence = 'Kollë e thatë prej tri ditësh, pa temperaturë, me dhimbje të fytit gjatë natës; lodhje e lehtë. ';
+  const lines = [];
+  for (let size = 0; size < noteBytes; size += lines[lines.length - 1].length + 1) lines.push(`${lines.length + 1}. ${sentence.repeat(4)}`);
+  const note = noteBytes ? lines.join('\n') : sentence;
+  const setValue = (element, value) => {
+    const prototype = element instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+    Object.getOwnPropertyDescriptor(prototype, 'value')?.set?.call(element, value);
+    element.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  const offered = [];
+  const linkClick = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) offered.push(performance.now());
+    return linkClick.call(this);
+  };
+  const clicks = [];
+  try {
+    (await until('the New Visit card', () =>
+      [...document.querySelectorAll('.fui-Card')].find((c) => c.textContent.includes('Vizitë e Re')))).click();
+    for (let round = 0; round < rounds; round++) {
+      setValue(await until('the name field', () => document.querySelector('input[placeholder="Emri i plotë"]')), `Arbër Hoxha ${round}`);
+      setValue(await until('the phone field', () => document.querySelector('input[type="tel"]')), '044123456');
+      setValue(await until('the complaint field', () =>
+        document.querySelector('textarea[placeholder="Ankesa kryesore, historia e sëmundjes aktuale..."]')), note);
+      (await until('the save button', () => buttonNamed('Përfundo Vizitën'))).click();
+      const download = await until('Download PDF', () => buttonNamed('Shkarko PDF'));
+      if (idleMs) {
+        await d.invoke('plugin:aptabase|track_event', { name: 'bench_ready', props: {} });
+        await new Promise((done) => setTimeout(done, idleMs));
+      }
+      const count = offered.length;
+      const start = performance.now();
+      let last = start;
+      let gapMs = 0;
+      download.click();
+      while (offered.length === count) {
+        const at = await new Promise((done) => requestAnimationFrame(done));
+        gapMs = Math.max(gapMs, at - last);
+        last = at;
+        if (at - start > timeoutMs) throw new Error(`no download after ${timeoutMs} ms`);
+      }
+      gapMs = Math.max(gapMs, offered[count] - last);
+      clicks.push({ clickedAt: performance.timeOrigin + start, offeredMs: offered[count] - start, gapMs });
+      if (rounds > 1) {
+        await d.invoke('plugin:aptabase|track_event', { name: 'bench_round', props: { round: String(round) } });
+        (await until('New Visit', () => buttonNamed('Vizitë e Re'))).click();
+      }
+    }
+  } finally {
+    HTMLAnchorElement.prototype.click = linkClick;
+  }
+  return { clicks };
+}

@@ -1,16 +1,42 @@
-// A long patient history made in the real window: while its PDF is made the page's own timers keep
-// firing, so the window is not frozen, and the file in ~/Downloads is whole and readable.
+// Long documents made in the real window: a patient history and an encounter with a long note.
+// While a PDF is made the page's own timers keep firing, so the window is not frozen, and the file
+// in ~/Downloads is whole and readable; the memory the long note took is handed back after it.
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { figuresOf, processesOf } from './processes';
 import { startWindow, type WindowRun } from './window';
 import { onlyElement, waitFor } from './wait';
 
 const run = promisify(execFile);
 const ENCOUNTERS = 200;
 let app: WindowRun;
+
+// The longest wait between two runs of a 10 ms page timer, from just before `click` until the whole
+// PDF is at `saved`; `sample` runs meanwhile.
+async function longestTimerWait(click: () => Promise<unknown>, saved: string, sample = async () => {}): Promise<number> {
+  await app.session.execute(`
+    const timer = { last: performance.now(), longest: 0 };
+    timer.id = setInterval(() => {
+      const now = performance.now();
+      timer.longest = Math.max(timer.longest, now - timer.last);
+      timer.last = now;
+    }, 10);
+    window.__documentTimer = timer;`);
+  await click();
+  const whole = async () => {
+    await sample();
+    const bytes = await readFile(saved).catch(() => undefined);
+    return bytes?.subarray(-8).toString('latin1').includes('%%EOF') ? bytes : undefined;
+  };
+  await waitFor('the whole PDF in the download folder', whole, 60000);
+  return app.session.execute<number>(`
+    const timer = window.__documentTimer;
+    clearInterval(timer.id);
+    return Math.max(timer.longest, performance.now() - timer.last);`);
+}
 
 beforeAll(async () => {
   app = await startWindow('documents');
@@ -37,28 +63,52 @@ it(`makes a history of ${ENCOUNTERS} encounters while a page timer keeps firing`
   // The click comes once the document worker is warm, as it is after the doctor has looked at the
   // screen for a moment.
   await app.session.executeAsync('await window.__dorvel.documents.prepareDocuments();');
-  // The longest wait between two runs of a 10 ms timer, from just before the click until it stops.
-  await app.session.execute(`
-    const timer = { last: performance.now(), longest: 0 };
-    timer.id = setInterval(() => {
-      const now = performance.now();
-      timer.longest = Math.max(timer.longest, now - timer.last);
-      timer.last = now;
-    }, 10);
-    window.__documentTimer = timer;`);
-  await app.session.click(exportButton);
   const saved = join(app.driver.home, 'Downloads', 'history-Teuta-Gashi.pdf');
-  const whole = async () => {
-    const bytes = await readFile(saved).catch(() => undefined);
-    return bytes?.subarray(-8).toString('latin1').includes('%%EOF') ? bytes : undefined;
-  };
-  await waitFor('the whole PDF in the download folder', whole, 60000);
-  const longestMs = await app.session.execute<number>(`
-    const timer = window.__documentTimer;
-    clearInterval(timer.id);
-    return Math.max(timer.longest, performance.now() - timer.last);`);
-  expect(longestMs).toBeLessThan(100);
+  expect(await longestTimerWait(() => app.session.click(exportButton), saved)).toBeLessThan(100);
   const { stdout } = await run('pdftotext', [saved, '-']);
   expect(stdout).toMatch(new RegExp(`Clinical History\\s+\\(${ENCOUNTERS} encounters\\)`, 'i'));
   for (const i of [1, ENCOUNTERS]) expect(stdout).toContain(`Encounter ${i}: cough`);
 });
+
+// Large enough that the worker's heap grows by some 200 MiB; a megabyte takes about 10 s here.
+const NOTE_LINES = 1000;
+
+it(`makes an encounter with a note of ${NOTE_LINES} lines unfrozen, and hands its memory back`, async () => {
+  // Home, from whichever screen the test before left open.
+  for (const home of await app.session.findElements("//button[normalize-space(.) = 'Ballina']")) await app.session.click(home);
+  await app.session.click(await onlyElement(app.session, 'the New Visit card', "//*[normalize-space(text()) = 'Vizitë e Re']"));
+  await onlyElement(app.session, 'the name field', "//input[@placeholder = 'Emri i plotë']");
+  await app.session.executeAsync(
+    `const set = (element, value) => {
+      const prototype = element instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(prototype, 'value').set.call(element, value);
+      element.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    set(document.querySelector('input[placeholder="Emri i plotë"]'), 'Teuta Gashi');
+    set(document.querySelector('input[type="tel"]'), '044777888');
+    const lines = Array.from({ length: arguments[0] }, (_, i) =>
+      'Line ' + (i + 1) + ': kollë e thatë prej tri ditësh, pa temperaturë, me dhimbje të fytit gjatë natës. '.repeat(4));
+    set(document.querySelector('textarea[placeholder^="Ankesa kryesore"]'), lines.join('\\n'));
+    await window.__dorvel.documents.prepareDocuments();`,
+    [NOTE_LINES],
+  );
+  await app.session.click(await onlyElement(app.session, 'the save button', "//button[normalize-space(.) = 'Përfundo Vizitën']"));
+  const download = await waitFor('Download PDF', async () =>
+    (await app.session.findElements("//button[normalize-space(.) = 'Shkarko PDF' and not(@disabled)]"))[0], 60000);
+  const [webProcess] = await processesOf(app.driver.home, 'WebKitWebProcess');
+  const residentMib = async () => (await figuresOf(webProcess)).residentKiB / 1024;
+  const before = await residentMib();
+  let peak = before;
+  const saved = join(app.driver.home, 'Downloads', `visit-Teuta-Gashi-${new Date().toISOString().slice(0, 10)}.pdf`);
+  const longestMs = await longestTimerWait(() => app.session.click(download), saved, async () => {
+    peak = Math.max(peak, await residentMib());
+  });
+  // Drawn on the page's thread, such a document held it for seconds; the summary's own layout of the
+  // long note takes a frame or two here.
+  expect(longestMs).toBeLessThan(250);
+  const { stdout } = await run('pdftotext', [saved, '-']);
+  for (const line of [1, NOTE_LINES]) expect(stdout).toContain(`Line ${line}: kollë`);
+  // The document took its memory and gave it back: the worker that laid it out has ended.
+  expect(peak - before).toBeGreaterThan(100);
+  await waitFor('the memory handed back', async () => (await residentMib()) - before < 100 || undefined, 10000);
+}, 120000);

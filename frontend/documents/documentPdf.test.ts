@@ -28,8 +28,22 @@ async function freshDocumentPdf() {
   return (await import('./documentPdf')).documentPdf;
 }
 
+// Stubs the engine's Worker with one that does `behave`, and answers the workers made since.
+function stubWorkers(behave: (worker: FakeWorker, message: WorkerRequest) => void): FakeWorker[] {
+  const made: FakeWorker[] = [];
+  const Fake = fakeWorker(behave);
+  vi.stubGlobal('Worker', class extends Fake {
+    constructor() {
+      super();
+      made.push(this as unknown as FakeWorker);
+    }
+  });
+  return made;
+}
+
 afterEach(() => {
   vi.unstubAllGlobals();
+  vi.useRealTimers();
 });
 
 describe('documentPdf', () => {
@@ -60,5 +74,38 @@ describe('documentPdf', () => {
     expect(first).toEqual({ status: 'fulfilled', value: new Uint8Array([1]) });
     expect(failed).toMatchObject({ status: 'rejected', reason: new Error('too long') });
     expect(second).toEqual({ status: 'fulfilled', value: new Uint8Array([3]) });
+  });
+
+  it('ends the worker once a large document is made, and starts a new one for the next', async () => {
+    const made = stubWorkers((worker, { id }) => worker.onmessage({ data: { id, bytes: new Uint8Array([id]) } }));
+    const documentPdf = await freshDocumentPdf();
+    const { LARGE_DOCUMENT_TEXT } = await import('./documentPdf');
+    const large = { ...encounter, snapshot: { ...throwawaySnapshot, subjective: 'a'.repeat(LARGE_DOCUMENT_TEXT) } };
+    await documentPdf(encounter);
+    await documentPdf(encounter);
+    expect(made).toHaveLength(1);
+    expect(await documentPdf(large)).toEqual(new Uint8Array([3]));
+    expect(made[0].terminate).toHaveBeenCalledOnce();
+    expect(await documentPdf(encounter)).toEqual(new Uint8Array([4]));
+    expect(made).toHaveLength(2);
+    expect(made[1].terminate).not.toHaveBeenCalled();
+  });
+
+  it('gives up a document not made in time, with the documents behind it, and starts afresh', async () => {
+    vi.useFakeTimers();
+    let answering = false;
+    const made = stubWorkers((worker, { id }) => {
+      if (answering) worker.onmessage({ data: { id, bytes: new Uint8Array([id]) } });
+    });
+    const documentPdf = await freshDocumentPdf();
+    const { DOCUMENT_TIME_LIMIT_MS } = await import('./documentPdf');
+    const stuck = Promise.allSettled([documentPdf(encounter), documentPdf(encounter)]);
+    await vi.advanceTimersByTimeAsync(DOCUMENT_TIME_LIMIT_MS);
+    const given = { status: 'rejected', reason: new Error(`The document was not made within ${DOCUMENT_TIME_LIMIT_MS / 1000} s and was given up.`) };
+    expect(await stuck).toEqual([given, given]);
+    expect(made[0].terminate).toHaveBeenCalledOnce();
+    answering = true;
+    expect(await documentPdf(encounter)).toEqual(new Uint8Array([3]));
+    expect(made).toHaveLength(2);
   });
 });

@@ -6,25 +6,64 @@ import type { DocumentInputs, DocumentRequest } from './documentRequest';
 import { throwawayDocuments } from './throwawayDocuments';
 import type { WorkerAnswer, WorkerRequest } from './documentWorker';
 
+// Laying out this many characters of the user's text grows the worker's heap by hundreds of MB,
+// which the engine keeps after the document: the worker is ended once it has nothing left to do,
+// and the next document starts a new one.
+export const LARGE_DOCUMENT_TEXT = 200_000;
+// A document the worker has not made by then is given up, rather than leave its button busy for
+// many minutes: the worker is ended with the documents it holds, each failing with this message.
+export const DOCUMENT_TIME_LIMIT_MS = 120_000;
+
 interface Pending {
   request: DocumentRequest;
   done: (bytes: Uint8Array<ArrayBuffer>) => void;
   failed: (error: Error) => void;
+  limit: ReturnType<typeof setTimeout>;
 }
 
-// undefined: not started yet; null: none to be had here, the page draws the documents itself.
+// undefined: none running, one starts with the next document; null: none to be had here, the page
+// draws the documents itself.
 let worker: Worker | null | undefined;
 const pending = new Map<number, Pending>();
 let lastId = 0;
+// The running worker has laid out a large document and is ended once it is idle.
+let retiring = false;
+
+// Ends the running worker; the documents it held are the caller's.
+function endWorker(next: null | undefined): Pending[] {
+  worker?.terminate();
+  worker = next;
+  retiring = false;
+  const left = [...pending.values()];
+  pending.clear();
+  for (const { limit } of left) clearTimeout(limit);
+  return left;
+}
 
 // A worker that cannot start (its script not loaded or not run) leaves its documents to the page.
 function giveUpWorker(reason: unknown): void {
   console.warn('[documents] drawn on the page, the worker failed:', reason);
-  worker?.terminate();
-  worker = null;
-  const left = [...pending.values()];
-  pending.clear();
-  for (const { request, done, failed } of left) drawDocument(request).then(done, failed);
+  for (const { request, done, failed } of endWorker(null)) drawDocument(request).then(done, failed);
+}
+
+function timedOut(): void {
+  const error = new Error(`The document was not made within ${DOCUMENT_TIME_LIMIT_MS / 1000} s and was given up.`);
+  for (const { failed } of endWorker(undefined)) failed(error);
+}
+
+function textSize(request: DocumentRequest): number {
+  return JSON.stringify(request, (key, value: unknown) => (key === 'clinic' ? undefined : value)).length;
+}
+
+function answered({ data }: MessageEvent<WorkerAnswer>): void {
+  const waiting = pending.get(data.id);
+  if (!waiting) return;
+  pending.delete(data.id);
+  clearTimeout(waiting.limit);
+  retiring ||= textSize(waiting.request) > LARGE_DOCUMENT_TEXT;
+  if (retiring && pending.size === 0) endWorker(undefined);
+  if ('bytes' in data) waiting.done(data.bytes);
+  else waiting.failed(new Error(data.error));
 }
 
 function startWorker(): Worker | null {
@@ -36,13 +75,7 @@ function startWorker(): Worker | null {
     giveUpWorker(error);
     return null;
   }
-  worker.onmessage = ({ data }: MessageEvent<WorkerAnswer>) => {
-    const waiting = pending.get(data.id);
-    pending.delete(data.id);
-    if (!waiting) return;
-    if ('bytes' in data) waiting.done(data.bytes);
-    else waiting.failed(new Error(data.error));
-  };
+  worker.onmessage = answered;
   worker.onerror = (event) => giveUpWorker(event.message || 'the worker script did not run');
   return worker;
 }
@@ -55,11 +88,12 @@ export function documentPdf(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuf
   if (!target) return drawDocument(request);
   return new Promise((done, failed) => {
     const id = ++lastId;
-    pending.set(id, { request, done, failed });
+    pending.set(id, { request, done, failed, limit: setTimeout(timedOut, DOCUMENT_TIME_LIMIT_MS) });
     try {
       target.postMessage({ id, request } satisfies WorkerRequest);
     } catch {
       // Inputs the worker cannot be sent are drawn here.
+      clearTimeout(pending.get(id)?.limit);
       pending.delete(id);
       drawDocument(request).then(done, failed);
     }

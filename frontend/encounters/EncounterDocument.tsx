@@ -4,6 +4,7 @@ import { i18n } from '../i18n/setup';
 import { DOCUMENT_FONT, documentType } from '../shared/documentFonts';
 import { FRAME_FOOT, KEEP_WITH_NEXT, RuleBelow, Section, SectionStack, Stack } from '../shared/DocumentFrame';
 import { localDateOf, readStoredDate } from '../shared/storedDate';
+import { TextLines } from '../shared/TextLines';
 import type { EncounterSnapshot } from './encounterSnapshot';
 import { prescriptionNote } from './prescriptionNote';
 import { soapSections } from './soapSections';
@@ -148,7 +149,7 @@ export function EncounterDocument({ snapshot, clinic = noClinic }: EncounterDocu
           <ClinicalNotesSection snapshot={snapshot} />
           {!!snapshot.recommendations && (
             <Section title={label('encounter.pdf.recommendations')} borderColor={documentColors.border}>
-              <Text style={styles.indentedText}>{snapshot.recommendations}</Text>
+              <TextLines text={snapshot.recommendations} style={styles.indentedText} />
             </Section>
           )}
         </SectionStack>
@@ -290,7 +291,7 @@ function ClinicalNotesSection({ snapshot }: { snapshot: EncounterSnapshot }) {
                 </View>
                 <Text style={styles.noteTitle}>{section.pdfLabel}</Text>
               </View>
-              {!!text && <Text style={styles.indentedText}>{text}</Text>}
+              {!!text && <TextLines text={text} style={styles.indentedText} />}
               {section.key === 'plan' && prescriptions.length > 0 && (
                 <View style={text ? [styles.prescriptions, styles.prescriptionsAfterText] : styles.prescriptions}>
                   {prescriptions.map((item, line) => (
