@@ -3,6 +3,7 @@ import { Document, Image, Page, StyleSheet, Text, View, type DocumentProps } fro
 import type { ClinicProfile, Encounter, Patient } from '../data';
 import { DOCUMENT_FONT, documentType } from '../shared/documentFonts';
 import { FRAME_FOOT, KEEP_WITH_NEXT, RuleBelow, Section, SectionStack, Stack } from '../shared/DocumentFrame';
+import { TextLines } from '../shared/TextLines';
 import { genderAbbreviation } from './genderAbbreviation';
 import { formatDocumentDate, historyPrescriptionText, historySoapSections, historyTitle, printedToday } from './historyFormats';
 import { readPrescriptionLines } from './prescriptionLines';
@@ -183,7 +184,7 @@ function EncounterBlock({ encounter, last }: { encounter: Encounter; last: boole
               </View>
               <Text style={styles.soapLabel}>{label}</Text>
             </View>
-            <Text style={styles.soapText}>{encounter[key]}</Text>
+            <TextLines text={encounter[key]!} style={styles.soapText} />
           </View>
         ))}
       </View>
