@@ -74,7 +74,9 @@ it(`makes a history of ${ENCOUNTERS} encounters while a page timer keeps firing`
 const NOTE_LINES = 1000;
 
 it(`makes an encounter with a note of ${NOTE_LINES} lines unfrozen, and hands its memory back`, async () => {
-  // Home, from whichever screen the test before left open.
+  // Home, from whichever screen the test before left open. The visit is for someone new: the
+  // history's patient would be linked by the phone a moment after it is typed, and the card that
+  // then appears moves the save button from under a click already on its way.
   for (const home of await app.session.findElements("//button[normalize-space(.) = 'Ballina']")) await app.session.click(home);
   await app.session.click(await onlyElement(app.session, 'the New Visit card', "//*[normalize-space(text()) = 'Vizitë e Re']"));
   await onlyElement(app.session, 'the name field', "//input[@placeholder = 'Emri i plotë']");
@@ -84,8 +86,8 @@ it(`makes an encounter with a note of ${NOTE_LINES} lines unfrozen, and hands it
       Object.getOwnPropertyDescriptor(prototype, 'value').set.call(element, value);
       element.dispatchEvent(new Event('input', { bubbles: true }));
     };
-    set(document.querySelector('input[placeholder="Emri i plotë"]'), 'Teuta Gashi');
-    set(document.querySelector('input[type="tel"]'), '044777888');
+    set(document.querySelector('input[placeholder="Emri i plotë"]'), 'Drita Berisha');
+    set(document.querySelector('input[type="tel"]'), '044555000');
     const lines = Array.from({ length: arguments[0] }, (_, i) =>
       'Line ' + (i + 1) + ': kollë e thatë prej tri ditësh, pa temperaturë, me dhimbje të fytit gjatë natës. '.repeat(4));
     set(document.querySelector('textarea[placeholder^="Ankesa kryesore"]'), lines.join('\\n'));
@@ -99,7 +101,7 @@ it(`makes an encounter with a note of ${NOTE_LINES} lines unfrozen, and hands it
   const residentMib = async () => (await figuresOf(webProcess)).residentKiB / 1024;
   const before = await residentMib();
   let peak = before;
-  const saved = join(app.driver.home, 'Downloads', `visit-Teuta-Gashi-${new Date().toISOString().slice(0, 10)}.pdf`);
+  const saved = join(app.driver.home, 'Downloads', `visit-Drita-Berisha-${new Date().toISOString().slice(0, 10)}.pdf`);
   const longestMs = await longestTimerWait(() => app.session.click(download), saved, async () => {
     peak = Math.max(peak, await residentMib());
   });
