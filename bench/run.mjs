@@ -117,12 +117,14 @@ function screenFigures(screens) {
 }
 
 function historyFigures({ firstMs, histories }) {
-  const [one, twenty, twoHundred] = [histories[1], histories[20], histories[200]];
+  const [one, twenty, forty, twoHundred] = [histories[1], histories[20], histories[40], histories[200]];
   return [
     { name: 'first history PDF, 1 encounter (loads the toolkit)', value: firstMs, unit: 'ms',
       reference: 'the same PDF again', referenceValue: one.ms },
     { name: `history PDF, 20 encounters (${twenty.pages} pages)`, value: twenty.ms, unit: 'ms',
       reference: `1 encounter (${one.pages} page)`, referenceValue: one.ms },
+    { name: `history PDF, 40 encounters (${forty.pages} pages)`, value: forty.ms, unit: 'ms',
+      reference: '2 × the 20-encounter PDF', referenceValue: 2 * twenty.ms },
     { name: `history PDF, 200 encounters (${twoHundred.pages} pages)`, value: twoHundred.ms, unit: 'ms',
       reference: '10 × the 20-encounter PDF', referenceValue: 10 * twenty.ms },
   ];

@@ -12,6 +12,7 @@ import { withPractice } from './screens.mjs';
 export const DOCUMENT_PRACTICE = { patients: 2000, visits: 2000, encounters: 2000 };
 const HISTORY_ENCOUNTERS = 40;
 const IDLE_MS = 3000;
+const SEEN_MS = 1000;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // The complete files of the download folder once there are `count`, oldest first, as
@@ -38,9 +39,9 @@ async function oneRun(tools, recorder, folders, env) {
   await rm(downloads, { recursive: true, force: true });
   let files = [];
   const { clicks } = await inWindow(tools, recorder, folders, env, 'document-clicks', documentClicks,
-    { idleMs: IDLE_MS, timeoutMs: 60000 }, async (answer) => (files = await downloadedFiles(downloads, answer.clicks.length)));
+    { idleMs: IDLE_MS, seenMs: SEEN_MS, timeoutMs: 60000 }, async (answer) => (files = await downloadedFiles(downloads, answer.clicks.length)));
   return Object.fromEntries(clicks.map((click, i) =>
-    [click.name, { ms: files[i].completeAt - click.clickedAt, busyMs: click.busyMs, gapMs: click.gapMs }]));
+    [click.name, { ms: files[i].completeAt - click.clickedAt, offerMs: click.offeredAt - click.clickedAt, busyMs: click.busyMs, gapMs: click.gapMs }]));
 }
 
 export function measureDocumentClicks(tools, recorder, { documentRounds: rounds }, env) {
@@ -72,7 +73,7 @@ export function documentClickFigures(clicks) {
       referenceValue: typeof against === 'number' ? against : clicks[against].ms },
     { name: `${text}, longest frame gap meanwhile`, value: clicks[name].gapMs, unit: 'ms',
       reference: 'goal', referenceValue: 50 },
-    { name: `${text}, click → button drawn busy`, value: clicks[name].busyMs, unit: 'ms',
+    { name: `${text}, click → button drawn busy (or the file offered)`, value: clicks[name].busyMs, unit: 'ms',
       reference: 'one frame', referenceValue: 1000 / 60 },
   ]);
 }

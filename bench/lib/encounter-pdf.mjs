@@ -92,14 +92,21 @@ async function encounterDocuments(d, { rounds, clinic }) {
     return { ms: performance.now() - start, result };
   };
   const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  // As a document screen does at idle, before any document is asked for.
+  const warmUp = await timed(() => d.documents.prepareDocuments());
   const first = await timed(() => d.encounters.encounterPdf(snapshot, profile));
   const drawMs = [];
   const printMs = [];
+  // Each drawn, not answered as the last document was.
+  const drawn = (call) => {
+    d.documents.forgetLastDocument();
+    return timed(call);
+  };
   for (let i = 0; i < rounds; i++) {
-    drawMs.push((await timed(() => d.encounters.encounterPdf(snapshot, profile))).ms);
-    printMs.push((await timed(() => d.encounters.printEncounterDocument(snapshot))).ms);
+    drawMs.push((await drawn(() => d.encounters.encounterPdf(snapshot, profile))).ms);
+    printMs.push((await drawn(() => d.encounters.printEncounterDocument(snapshot))).ms);
   }
-  return { firstMs: first.ms, pdfBytes: first.result.length, drawMs: median(drawMs), printMs: median(printMs) };
+  return { warmUpMs: warmUp.ms, firstMs: first.ms, pdfBytes: first.result.length, drawMs: median(drawMs), printMs: median(printMs) };
 }
 
 export async function measureEncounterDocuments(tools, recorder, sizes, env) {
@@ -118,11 +125,14 @@ export async function measureEncounterDocuments(tools, recorder, sizes, env) {
   }
 }
 
-export function encounterFigures({ firstMs, pdfBytes, drawMs, printMs }) {
+export function encounterFigures({ warmUpMs, firstMs, pdfBytes, drawMs, printMs }) {
   const kib = Math.round(pdfBytes / 1024);
   return [
-    { name: `encounter PDF, first of the run (${kib} KiB, loads the PDF toolkit)`, value: firstMs, unit: 'ms',
-      reference: 'same document drawn again', referenceValue: drawMs },
+    { name: 'documents warmed at idle (starts the worker, loads the toolkit, two throwaway documents)', value: warmUpMs,
+      unit: 'ms', reference: 'the first encounter PDF after it', referenceValue: firstMs },
+    { name: `encounter PDF, first of the run (${kib} KiB, after the warm-up)`, value: firstMs, unit: 'ms',
+      reference: 'goal', referenceValue: 150 },
+    { name: 'encounter PDF drawn again', value: drawMs, unit: 'ms', reference: 'the first of the run', referenceValue: firstMs },
     { name: 'print route end to end (profile, PDF, page, write, open)', value: printMs, unit: 'ms',
       reference: 'drawing the same document alone', referenceValue: drawMs },
   ];

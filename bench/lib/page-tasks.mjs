@@ -230,6 +230,7 @@ export async function historyPdfs(d, { counts, rounds }) {
     const times = [];
     let blob;
     for (let i = 0; i < rounds; i++) {
+      d.documents.forgetLastDocument();
       const start = performance.now();
       blob = await d.patients.historyPdf(patient, list, clinic);
       times.push(performance.now() - start);
@@ -290,10 +291,12 @@ export async function addDocumentPatient(d, { encounters, clinic }) {
 
 // The documents as the doctor makes them, in a window started for this: a tour of three screens,
 // then the first patient's history exported twice, then a new encounter saved and its PDF downloaded
-// twice, each screen left alone for `idleMs` before its first click. For each click: when it was made
+// twice, each screen left alone for `idleMs` before its first click and for `seenMs` between its two,
+// as the doctor looks at the first file's notice. (WebKit starts a download asked for within some
+// 50 ms of the run's first one about 150 ms late.) For each click: when it was made
 // and when its file was handed to the download (ms since the epoch), the ms until its button was
 // drawn busy, and the longest gap between two frames from the click until the file was handed over.
-export async function documentClicks(d, { idleMs, timeoutMs }, { until, buttonNamed }) {
+export async function documentClicks(d, { idleMs, seenMs, timeoutMs }, { until, buttonNamed }) {
   const frames = [];
   let drawing = true;
   const frame = (at) => {
@@ -322,7 +325,11 @@ export async function documentClicks(d, { idleMs, timeoutMs }, { until, buttonNa
     for (;;) {
       const at = await nextFrame();
       if (busyMs === null && busy()) busyMs = at - start;
-      if (offeredAt.length > offered) break;
+      // A file offered before any frame showed the button busy had no wait to show.
+      if (offeredAt.length > offered) {
+        busyMs ??= offeredAt[offered] - performance.timeOrigin - start;
+        break;
+      }
       if (at - start > timeoutMs) throw new Error(`no download ${offered + 1} after ${timeoutMs} ms`);
     }
     const end = offeredAt[offered] - performance.timeOrigin;
@@ -346,8 +353,9 @@ export async function documentClicks(d, { idleMs, timeoutMs }, { until, buttonNa
     (await until('a patient to open', () => document.querySelector('button[aria-label="Shiko"]'))).click();
     await until('Export PDF', () => buttonNamed('Export PDF'));
     await new Promise((done) => setTimeout(done, idleMs));
-    for (const name of ['first history', 'later history'])
-      await timedClick(name, 'Export PDF', () => buttonText('Exporting…'));
+    await timedClick('first history', 'Export PDF', () => buttonText('Exporting…'));
+    await new Promise((done) => setTimeout(done, seenMs));
+    await timedClick('later history', 'Export PDF', () => buttonText('Exporting…'));
 
     await home();
     (await card('Vizitë e Re')).click();
@@ -360,7 +368,9 @@ export async function documentClicks(d, { idleMs, timeoutMs }, { until, buttonNa
     const download = await until('Download PDF', () => buttonNamed('Shkarko PDF'));
     await new Promise((done) => setTimeout(done, idleMs));
     const spinning = () => download.querySelector('.fui-Spinner') !== null;
-    for (const name of ['first encounter', 'later encounter']) await timedClick(name, 'Shkarko PDF', spinning);
+    await timedClick('first encounter', 'Shkarko PDF', spinning);
+    await new Promise((done) => setTimeout(done, seenMs));
+    await timedClick('later encounter', 'Shkarko PDF', spinning);
   } finally {
     drawing = false;
     HTMLAnchorElement.prototype.click = linkClick;

@@ -133,6 +133,11 @@ it('expands encounters to their notes and prescription lines, old lines too', as
 describe('the history PDF', () => {
   async function exported(name: string): Promise<{ fileName: string; text: string; head: string }> {
     await openPatientDetail(page(), name);
+    return downloaded();
+  }
+
+  // The history of the patient shown, as the export downloads it.
+  async function downloaded(): Promise<{ fileName: string; text: string; head: string }> {
     const download = page().waitForEvent('download');
     await page().getByRole('button', { name: 'Export PDF' }).click();
     const file = await download;
@@ -180,6 +185,40 @@ describe('the history PDF', () => {
       expect(text).toContain('Ibuprofen 400mg · 3x daily · 5 days — with food');
     },
   );
+
+  it('is made while the patient is shown, and made again once the patient is edited', async () => {
+    await restart(page(), { language: 'en' });
+    const [id] = await addPatients(page(), [patient(1)]);
+    await withData(page(), (data, patientId) => data.saveEncounter({ patientName: 'x', phone: '1', patientId, plan: 'Rest' }), id);
+    // The page's requests to the document worker, as the names of the histories asked for.
+    await page().evaluate(() => {
+      const asked: string[] = [];
+      (window as unknown as { asked: string[] }).asked = asked;
+      const send = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function (this: Worker, message: { request?: { kind: string; patient?: { firstName: string } } }, ...rest: []) {
+        if (message.request?.kind === 'history') asked.push(message.request.patient!.firstName);
+        return send.call(this, message, ...rest);
+      };
+    });
+    const asked = () => page().evaluate(() => (window as unknown as { asked: string[] }).asked.filter((name) => name !== 'A'));
+    const madeAhead = async (name: string, count: number) => {
+      await page().waitForFunction(([name, count]) =>
+        (window as unknown as { asked: string[] }).asked.filter((asked) => asked === name).length === count, [name, count] as const);
+    };
+    await openPatientDetail(page(), 'Emri1 Mbiemri1');
+    await madeAhead('Emri1', 1);
+    expect((await downloaded()).text).toContain('Emri1 Mbiemri1');
+    expect(await asked()).toEqual(['Emri1']);
+
+    await page().getByRole('button', { name: 'Edit' }).click();
+    await page().getByRole('textbox', { name: 'First Name' }).fill('Drita');
+    await page().getByRole('button', { name: 'Save Changes' }).click();
+    await madeAhead('Drita', 1);
+    const { text } = await downloaded();
+    expect(text).toContain('Drita Mbiemri1');
+    expect(text).not.toContain('Emri1');
+    expect(await asked()).toEqual(['Emri1', 'Drita']);
+  });
 
   it('titles one encounter and none in their own forms', async () => {
     await restart(page(), { language: 'en' });

@@ -61,8 +61,10 @@ it(`makes a history of ${ENCOUNTERS} encounters while a page timer keeps firing`
   await app.session.click(await onlyElement(app.session, 'the patient to open', "//button[@aria-label = 'Shiko']"));
   const exportButton = await onlyElement(app.session, 'Export PDF', "//button[normalize-space(.) = 'Export PDF' and not(@disabled)]");
   // The click comes once the document worker is warm, as it is after the doctor has looked at the
-  // screen for a moment.
-  await app.session.executeAsync('await window.__dorvel.documents.prepareDocuments();');
+  // screen for a moment, and makes the history itself, as when clicked before it was made ahead.
+  await app.session.executeAsync(`const { documents } = window.__dorvel;
+    await documents.prepareDocuments();
+    documents.forgetLastDocument();`);
   const saved = join(app.driver.home, 'Downloads', 'history-Teuta-Gashi.pdf');
   expect(await longestTimerWait(() => app.session.click(exportButton), saved)).toBeLessThan(100);
   const { stdout } = await run('pdftotext', [saved, '-']);

@@ -1,6 +1,7 @@
 // The instance the text tables are set up on; this module needs only its current language.
 import i18next from 'i18next';
 import { loadClinicProfile } from '../data';
+import { toDateKey } from '../shared/dateDigits';
 import { drawDocument } from './drawDocument';
 import type { DocumentInputs, DocumentRequest } from './documentRequest';
 import { throwawayDocuments } from './throwawayDocuments';
@@ -60,7 +61,7 @@ function answered({ data }: MessageEvent<WorkerAnswer>): void {
   if (!waiting) return;
   pending.delete(data.id);
   clearTimeout(waiting.limit);
-  retiring ||= textSize(waiting.request) > LARGE_DOCUMENT_TEXT;
+  retiring ||= isLarge(waiting.request);
   if (retiring && pending.size === 0) endWorker(undefined);
   if ('bytes' in data) waiting.done(data.bytes);
   else waiting.failed(new Error(data.error));
@@ -80,10 +81,7 @@ function startWorker(): Worker | null {
   return worker;
 }
 
-// The PDF bytes of a document, laid out and rendered in the document worker, or on the page where
-// there is none; its labels are in the language the screens show now.
-export function documentPdf(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuffer>> {
-  const request: DocumentRequest = { ...inputs, language: i18next.language };
+function madeInWorker(request: DocumentRequest): Promise<Uint8Array<ArrayBuffer>> {
   const target = startWorker();
   if (!target) return drawDocument(request);
   return new Promise((done, failed) => {
@@ -98,6 +96,43 @@ export function documentPdf(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuf
       drawDocument(request).then(done, failed);
     }
   });
+}
+
+// The last document asked for or made ahead, unless large. Documents print the day they are made
+// on, so the day is part of what a request must match.
+let last: { key: string; bytes: Promise<Uint8Array<ArrayBuffer>> } | undefined;
+
+function isLarge(request: DocumentRequest): boolean {
+  return textSize(request) > LARGE_DOCUMENT_TEXT;
+}
+
+// The PDF bytes of a document, laid out and rendered in the document worker, or on the page where
+// there is none; its labels are in the language the screens show now. A request equal to the last
+// one is answered with the same bytes, made or still being made.
+export function documentPdf(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuffer>> {
+  const request: DocumentRequest = { ...inputs, language: i18next.language };
+  const key = `${toDateKey(new Date())} ${JSON.stringify(request)}`;
+  if (last?.key === key) return last.bytes;
+  const bytes = madeInWorker(request);
+  if (isLarge(request)) return bytes;
+  const made = { key, bytes };
+  last = made;
+  bytes.catch(() => {
+    if (last === made) last = undefined;
+  });
+  return bytes;
+}
+
+// Makes ahead the document a screen's next click most likely asks for. A large one is left to its
+// click: its layout takes seconds and hundreds of MB.
+export function prepareDocument(inputs: DocumentInputs): void {
+  if (isLarge({ ...inputs, language: '' })) return;
+  documentPdf(inputs).catch((error: unknown) => console.warn('[documents] not made ahead:', error));
+}
+
+// For a screen that made a document ahead and is left: its bytes are let go.
+export function forgetLastDocument(): void {
+  last = undefined;
 }
 
 let prepared: Promise<unknown> | undefined;

@@ -5,7 +5,7 @@ import * as sql from '../bridge/sql';
 import * as data from '../data';
 import { BACKUP_TABLES, importStatements, type BackupTable } from '../data/backup';
 import { openAndPrepare } from '../data/opening';
-import { prepareDocuments } from '../documents/documentPdf';
+import { forgetLastDocument, prepareDocuments } from '../documents/documentPdf';
 import { encounterPdf } from '../encounters/encounterPdf';
 import { printEncounterDocument } from '../encounters/printEncounterDocument';
 import { historyPdf } from '../patients/historyPdf';
@@ -25,7 +25,8 @@ export function exposeForTests(): void {
     patients: { historyPdf },
     // The calendar's slots, for the bench to book visits into whatever hours the grid has.
     schedule: { daySlots },
-    // Resolves once the document worker is warm: at once when the idle warm-up has done it.
-    documents: { prepareDocuments },
+    // Resolves once the document worker is warm: at once when the idle warm-up has done it. After
+    // `forgetLastDocument`, the next document is made even if it equals the last.
+    documents: { prepareDocuments, forgetLastDocument },
   };
 }
