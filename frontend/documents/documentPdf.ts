@@ -17,6 +17,7 @@ export const DOCUMENT_TIME_LIMIT_MS = 120_000;
 
 interface Pending {
   request: DocumentRequest;
+  large: boolean;
   done: (bytes: Uint8Array<ArrayBuffer>) => void;
   failed: (error: Error) => void;
   limit: ReturnType<typeof setTimeout>;
@@ -52,8 +53,12 @@ function timedOut(): void {
   for (const { failed } of endWorker(undefined)) failed(error);
 }
 
-function textSize(request: DocumentRequest): number {
-  return JSON.stringify(request, (key, value: unknown) => (key === 'clinic' ? undefined : value)).length;
+// The characters of the user's text in a document's inputs, the clinic's images left out; counted
+// in place, as a megabyte's note would be copied to be measured.
+function textSize(value: unknown): number {
+  if (typeof value === 'string') return value.length;
+  if (value === null || typeof value !== 'object') return 0;
+  return Object.entries(value).reduce((sum, [key, item]) => sum + (key === 'clinic' ? 0 : textSize(item)), 0);
 }
 
 function answered({ data }: MessageEvent<WorkerAnswer>): void {
@@ -61,7 +66,7 @@ function answered({ data }: MessageEvent<WorkerAnswer>): void {
   if (!waiting) return;
   pending.delete(data.id);
   clearTimeout(waiting.limit);
-  retiring ||= isLarge(waiting.request);
+  retiring ||= waiting.large;
   if (retiring && pending.size === 0) endWorker(undefined);
   if ('bytes' in data) waiting.done(data.bytes);
   else waiting.failed(new Error(data.error));
@@ -81,12 +86,12 @@ function startWorker(): Worker | null {
   return worker;
 }
 
-function madeInWorker(request: DocumentRequest): Promise<Uint8Array<ArrayBuffer>> {
+function madeInWorker(request: DocumentRequest, large: boolean): Promise<Uint8Array<ArrayBuffer>> {
   const target = startWorker();
   if (!target) return drawDocument(request);
   return new Promise((done, failed) => {
     const id = ++lastId;
-    pending.set(id, { request, done, failed, limit: setTimeout(timedOut, DOCUMENT_TIME_LIMIT_MS) });
+    pending.set(id, { request, large, done, failed, limit: setTimeout(timedOut, DOCUMENT_TIME_LIMIT_MS) });
     try {
       target.postMessage({ id, request } satisfies WorkerRequest);
     } catch {
@@ -102,19 +107,20 @@ function madeInWorker(request: DocumentRequest): Promise<Uint8Array<ArrayBuffer>
 // on, so the day is part of what a request must match.
 let last: { key: string; bytes: Promise<Uint8Array<ArrayBuffer>> } | undefined;
 
-function isLarge(request: DocumentRequest): boolean {
-  return textSize(request) > LARGE_DOCUMENT_TEXT;
+function isLarge(inputs: DocumentInputs): boolean {
+  return textSize(inputs) > LARGE_DOCUMENT_TEXT;
 }
 
 // The PDF bytes of a document, laid out and rendered in the document worker, or on the page where
 // there is none; its labels are in the language the screens show now. A request equal to the last
-// one is answered with the same bytes, made or still being made.
+// one is answered with the same bytes, made or still being made; a large one is neither kept nor
+// compared.
 export function documentPdf(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuffer>> {
   const request: DocumentRequest = { ...inputs, language: i18next.language };
+  if (isLarge(request)) return madeInWorker(request, true);
   const key = `${toDateKey(new Date())} ${JSON.stringify(request)}`;
   if (last?.key === key) return last.bytes;
-  const bytes = madeInWorker(request);
-  if (isLarge(request)) return bytes;
+  const bytes = madeInWorker(request, false);
   const made = { key, bytes };
   last = made;
   bytes.catch(() => {
@@ -126,7 +132,7 @@ export function documentPdf(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuf
 // Makes ahead the document a screen's next click most likely asks for. A large one is left to its
 // click: its layout takes seconds and hundreds of MB.
 export function prepareDocument(inputs: DocumentInputs): void {
-  if (isLarge({ ...inputs, language: '' })) return;
+  if (isLarge(inputs)) return;
   documentPdf(inputs).catch((error: unknown) => console.warn('[documents] not made ahead:', error));
 }
 
