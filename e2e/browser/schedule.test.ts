@@ -243,7 +243,8 @@ describe('a booked visit', () => {
 
     await expect.poll(() => dialog().count()).toBe(0);
     await expect.poll(() => chipTexts(slot('2026-03-12 09:15'))).toEqual(['First']);
-    expect(await page().getByText('1 scheduled').count()).toBe(1);
+    // The count and the list below come with the upcoming visits' own load, which may follow the week's.
+    await expect.poll(() => page().getByText('1 scheduled').count()).toBe(1);
     await expect.poll(() => upcomingRows().allInnerTexts()).toEqual(['First\nMar 12, 2026 · 09:00']);
     expect(await storedVisits()).toMatchObject([{ status: 'scheduled' }, { status: 'cancelled' }]);
   });
