@@ -74,11 +74,11 @@ async function theNoteAsTyped(how: string): Promise<void> {
 // The shell says so when it refuses a navigation: the page is then still the application's, with the
 // note as it was typed.
 let refusalsSeen = 0;
-async function expectRefused(how: string, destination: string): Promise<void> {
+async function expectRefused(how: string, destination: string, timeoutMs?: number): Promise<void> {
   const lines = await waitFor(`the refusal of ${how}`, async () => {
     const found = (await readFile(app.driver.appLog, 'utf8')).split('\n').filter((line) => line.includes('refused a navigation'));
     return found.length > refusalsSeen && found;
-  });
+  }, timeoutMs);
   refusalsSeen = lines.length;
   expect([how, lines.at(-1)]).toEqual([how, `dorvel: the window stays on the application; refused a navigation to ${destination}`]);
   await theNoteAsTyped(how);
@@ -151,8 +151,18 @@ it('navigates nowhere when a file or a link is dropped on it', async () => {
 
   const header = await screenPoint(await one('the page header', headerPath));
   for (const [index, payload] of payloads.entries()) {
-    await dropFromAnotherWindow(`drag source ${index}`, payload, header);
-    await expectRefused(`a drop of ${payload}`, payload.startsWith('file:') ? 'file://' : other);
+    // On a loaded machine the pointer can let go before the view has seen it arrive, and nothing is
+    // dropped: the page is then still as it was, and the gesture is made again.
+    for (let tries = 1; ; tries++) {
+      await dropFromAnotherWindow(`drag source ${index}`, payload, header);
+      try {
+        await expectRefused(`a drop of ${payload}`, payload.startsWith('file:') ? 'file://' : other, 8000);
+        break;
+      } catch (failure) {
+        await theNoteAsTyped(`no drop of ${payload}`);
+        if (tries === 3) throw failure;
+      }
+    }
   }
   expect(asked).toEqual([]);
 
