@@ -112,12 +112,14 @@ describe('documentPdf', () => {
   });
 
   describe('the last document, made when asked or ahead', () => {
-    async function madeAhead() {
+    // A worker that refuses histories unless `histories` is true.
+    async function madeAhead({ histories = false } = {}) {
       const sent: WorkerRequest[] = [];
       vi.stubGlobal('Worker', fakeWorker((worker, message) => {
         sent.push(message);
         const { id, request } = message;
-        worker.onmessage({ data: request.kind === 'history' ? { id, error: 'refused' } : { id, bytes: new Uint8Array([id]) } });
+        const refused = request.kind === 'history' && !histories;
+        worker.onmessage({ data: refused ? { id, error: 'refused' } : { id, bytes: new Uint8Array([id]) } });
       }));
       vi.resetModules();
       const module = await import('./documentPdf');
@@ -154,6 +156,16 @@ describe('documentPdf', () => {
       await tools.documentPdf(encounter);
       expect(await tools.documentPdf(await change(tools))).toEqual(new Uint8Array([2]));
       expect(tools.sent).toHaveLength(2);
+    });
+
+    it('is not put aside by the warm-up, whichever comes first', async () => {
+      vi.doMock('../data', () => ({ loadClinicProfile: async () => clinic }));
+      const { documentPdf, prepareDocument, prepareDocuments, sent } = await madeAhead({ histories: true });
+      prepareDocument(encounter);
+      await prepareDocuments();
+      await documentPdf(encounter);
+      expect(sent.map(({ request }) => request.kind)).toEqual(['encounter', 'encounter', 'history']);
+      vi.doUnmock('../data');
     });
 
     it('lets go of a failed, a forgotten or a large one', async () => {

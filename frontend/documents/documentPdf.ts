@@ -143,9 +143,11 @@ export function forgetLastDocument(): void {
 
 let prepared: Promise<unknown> | undefined;
 
-// Starts the worker and lays out a throwaway document of each kind in it, once.
+// Starts the worker and lays out a throwaway document of each kind in it, once. They are never
+// asked for, so they do not take the place of the last document.
 export function prepareDocuments(): Promise<unknown> {
-  prepared ??= loadClinicProfile().then((clinic) => Promise.all(throwawayDocuments(clinic).map(documentPdf))).catch((error: unknown) => {
+  const throwaway = (inputs: DocumentInputs) => madeInWorker({ ...inputs, language: i18next.language }, false);
+  prepared ??= loadClinicProfile().then((clinic) => Promise.all(throwawayDocuments(clinic).map(throwaway))).catch((error: unknown) => {
     prepared = undefined;
     throw error;
   });
