@@ -292,8 +292,7 @@ export async function addDocumentPatient(d, { encounters, clinic }) {
 // The documents as the doctor makes them, in a window started for this: a tour of three screens,
 // then the first patient's history exported twice, then a new encounter saved and its PDF downloaded
 // twice, each screen left alone for `idleMs` before its first click and for `seenMs` between its two,
-// as the doctor looks at the first file's notice. (WebKit starts a download asked for within some
-// 50 ms of the run's first one about 150 ms late.) For each click: when it was made
+// as the doctor looks at the first file's notice. For each click: when it was made
 // and when its file was handed to the download (ms since the epoch), the ms until its button was
 // drawn busy, and the longest gap between two frames from the click until the file was handed over.
 export async function documentClicks(d, { idleMs, seenMs, timeoutMs }, { until, buttonNamed }) {

@@ -107,6 +107,10 @@ function madeInWorker(request: DocumentRequest, large: boolean): Promise<Uint8Ar
 // on, so the day is part of what a request must match.
 let last: { key: string; bytes: Promise<Uint8Array<ArrayBuffer>> } | undefined;
 
+function requestOf(inputs: DocumentInputs): DocumentRequest {
+  return { ...inputs, language: i18next.language };
+}
+
 function isLarge(inputs: DocumentInputs): boolean {
   return textSize(inputs) > LARGE_DOCUMENT_TEXT;
 }
@@ -116,7 +120,7 @@ function isLarge(inputs: DocumentInputs): boolean {
 // one is answered with the same bytes, made or still being made; a large one is neither kept nor
 // compared.
 export function documentPdf(inputs: DocumentInputs): Promise<Uint8Array<ArrayBuffer>> {
-  const request: DocumentRequest = { ...inputs, language: i18next.language };
+  const request = requestOf(inputs);
   if (isLarge(request)) return madeInWorker(request, true);
   const key = `${toDateKey(new Date())} ${JSON.stringify(request)}`;
   if (last?.key === key) return last.bytes;
@@ -146,7 +150,7 @@ let prepared: Promise<unknown> | undefined;
 // Starts the worker and lays out a throwaway document of each kind in it, once. They are never
 // asked for, so they do not take the place of the last document.
 export function prepareDocuments(): Promise<unknown> {
-  const throwaway = (inputs: DocumentInputs) => madeInWorker({ ...inputs, language: i18next.language }, false);
+  const throwaway = (inputs: DocumentInputs) => madeInWorker(requestOf(inputs), false);
   prepared ??= loadClinicProfile().then((clinic) => Promise.all(throwawayDocuments(clinic).map(throwaway))).catch((error: unknown) => {
     prepared = undefined;
     throw error;
