@@ -34,7 +34,7 @@ TEST_F(Opener, RefusesAUrlOutsideItsScopesAndOpensNothing) {
     const char* expected;
   } cases[] = {
       {{{"url", "ftp://example.org/x"}}, "Not allowed to open url ftp://example.org/x"},
-      {{{"url", "javascript:alert(1)"}, {"with", "firefox"}}, "Not allowed to open url javascript:alert(1) with firefox"},
+      {{{"url", "javascript:alert(1)"}}, "Not allowed to open url javascript:alert(1)"},
   };
   for (const auto& c : cases) {
     auto answer = testing::call(*plugin_, "open_url", c.args.dump(), {}, testing::open_url_scopes());
@@ -46,17 +46,36 @@ TEST_F(Opener, RefusesAUrlOutsideItsScopesAndOpensNothing) {
   EXPECT_TRUE(shell_.launcher.opened.empty());
 }
 
-TEST_F(Opener, PassesTheApplicationAndReportsALaunchFailure) {
+// Page script could otherwise write a file and have any program run it.
+TEST_F(Opener, RefusesEveryCallThatNamesAProgramToOpenWith) {
+  struct Case {
+    const char* command;
+    nlohmann::json args;
+  } cases[] = {
+      {"open_path", {{"path", "/tmp/visit-Ana-2026-12-16.html"}, {"with", "sh"}}},
+      {"open_path", {{"path", "/tmp/run.sh"}, {"with", "/bin/sh"}}},
+      {"open_path", {{"path", "/tmp/run.sh"}, {"with", "org.gnome.Terminal.desktop"}}},
+      {"open_path", {{"path", "/tmp/run.sh"}, {"with", nullptr}}},
+      {"open_url", {{"url", "file:///tmp/run.sh"}, {"with", "sh"}}},
+      {"open_url", {{"url", "https://example.org/"}, {"with", "firefox"}}},
+      {"open_url", {{"url", "https://example.org/"}, {"with", nullptr}}},
+      {"open_url", {{"url", "https://example.org/"}, {"with", {{"program", "sh"}}}}},
+  };
+  for (const auto& c : cases) {
+    auto scopes = std::string(c.command) == "open_url" ? testing::open_url_scopes() : testing::open_path_scopes();
+    auto answer = testing::call(*plugin_, c.command, c.args.dump(), {}, scopes);
+    EXPECT_EQ(answer.status, 400) << c.args.dump();
+    EXPECT_EQ(answer.body, "with is not accepted by " + std::string(c.command));
+  }
+  EXPECT_TRUE(shell_.launcher.opened.empty());
+}
+
+TEST_F(Opener, ReportsALaunchFailure) {
   struct FailingLauncher : platform::Launcher {
     void open(const std::string&, const std::optional<std::string>&) override {
       throw std::runtime_error("no application is registered for this file");
     }
   } failing;
-  auto answer = testing::call(*plugin_, "open_url", R"({"url":"https://example.org","with":"firefox"})", {},
-                              testing::open_url_scopes());
-  ASSERT_EQ(answer.status, 200);
-  EXPECT_EQ(shell_.launcher.opened.at(0).with, "firefox");
-
   testing::FakeShell other{platform::Paths{}};
   plugins::ShellServices services{other.context, other.startup_runtime, other.shell_runtime, {}, failing,
                                   other.page_scripts, other.app_control, nullptr};

@@ -9,11 +9,15 @@ namespace dorvel::plugins {
 
 namespace {
 
-std::string refusal(std::string_view what, const std::string& target, const std::optional<std::string>& with) {
-  std::string text = "Not allowed to open " + std::string(what) + " " + target;
-  if (with) text += " with " + *with;
-  return text;
+std::string refusal(std::string_view what, const std::string& target) {
+  return "Not allowed to open " + std::string(what) + " " + target;
 }
+
+// Naming the program to open with would let page script run any program on a file it wrote;
+// the front end never passes it, so the key itself is refused, whatever its value.
+bool names_a_program(const bridge::Invocation& call) { return call.args().contains("with"); }
+
+std::string with_refusal(const bridge::Invocation& call) { return "with is not accepted by " + call.command(); }
 
 class OpenerPlugin final : public Plugin {
  public:
@@ -36,19 +40,19 @@ class OpenerPlugin final : public Plugin {
 
  private:
   void open_url(bridge::Invocation& call) const {
+    if (names_a_program(call)) return call.reject(with_refusal(call));
     auto url = call.arg<std::string>("url");
-    auto with = call.optional_arg<std::string>("with");
-    if (!url_admitted(scope_patterns(call.scopes(), "url"), url)) return call.reject(refusal("url", url, with));
-    launch(call, url, with);
+    if (!url_admitted(scope_patterns(call.scopes(), "url"), url)) return call.reject(refusal("url", url));
+    launch(call, url);
   }
 
   // Paths are checked in their normal form: a ".." must not walk out of an allowed folder.
   void open_path(bridge::Invocation& call) const {
+    if (names_a_program(call)) return call.reject(with_refusal(call));
     auto path = call.arg<std::string>("path");
-    auto with = call.optional_arg<std::string>("with");
     auto normal = std::filesystem::path(path).lexically_normal().string();
-    if (!path_admitted(scope_patterns(call.scopes(), "path"), normal)) return call.reject(refusal("path", path, with));
-    launch(call, normal, with);
+    if (!path_admitted(scope_patterns(call.scopes(), "path"), normal)) return call.reject(refusal("path", path));
+    launch(call, normal);
   }
 
   // Shows the folder that holds the item; the capability grants this without a scope.
@@ -57,12 +61,12 @@ class OpenerPlugin final : public Plugin {
     std::error_code ec;
     auto real = std::filesystem::canonical(path, ec);
     if (ec) return call.reject("failed to reveal " + path.string() + ": " + ec.message());
-    launch(call, real.parent_path().string(), std::nullopt);
+    launch(call, real.parent_path().string());
   }
 
-  void launch(bridge::Invocation& call, const std::string& target, const std::optional<std::string>& with) const {
+  void launch(bridge::Invocation& call, const std::string& target) const {
     try {
-      launcher_->open(target, with);
+      launcher_->open(target, std::nullopt);
     } catch (const std::exception& e) {
       return call.reject(e.what());
     }
