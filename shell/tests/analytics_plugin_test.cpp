@@ -199,6 +199,20 @@ TEST_F(AnalyticsPlugin, ChecksItsArguments) {
   EXPECT_EQ(shell_.call(*plugin_, "track_event", {{"name", "no props"}}).value, nullptr);
 }
 
+// Props nested past the bound are refused before the queue copies them or a batch writes them.
+TEST_F(AnalyticsPlugin, RefusesPropsNestedTooDeepAndQueuesTheNextEvent) {
+  auto& analytics = start({.interval = 1h});
+  const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+  auto refused = shell_.call_with_body(analytics, "track_event", R"({"name":"deep","props":{"a":)" + deep + "}}");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.value, "invalid args for command `track_event`: the arguments nest deeper than 256 levels");
+  EXPECT_EQ(track("after").value, nullptr);
+  analytics.on_exit();
+  auto batches = service_.all();
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(names(batches[0].events), std::vector<std::string>{"after"});
+}
+
 TEST_F(AnalyticsPlugin, SendsNothingForAKeyOfAnotherForm) {
   auto& analytics = start({.interval = 10ms}, "not-a-key");
   EXPECT_EQ(track("lost").value, nullptr);

@@ -72,10 +72,11 @@ class SqlPluginTest : public ::testing::Test {
     fs::remove_all(root_);
   }
 
-  std::future<Answer> start(const std::string& command, const json& args) {
+  std::future<Answer> start(const std::string& command, const json& args) { return start_with_body(command, args.dump()); }
+  std::future<Answer> start_with_body(const std::string& command, std::string body) {
     auto promise = std::make_shared<std::promise<Answer>>();
     auto future = promise->get_future();
-    router_->dispatch(bridge::IpcRequest{"plugin:sql|" + command, args.dump(), {}},
+    router_->dispatch(bridge::IpcRequest{"plugin:sql|" + command, std::move(body), {}},
                       bridge::Caller{"main", "main", true, true},
                       [promise](bridge::IpcResponse r) { promise->set_value({r.status, r.body}); });
     return future;
@@ -136,6 +137,20 @@ TEST_F(SqlPluginTest, AnExistingFileKeepsItsJournalMode) {
   sqlite3_close(db);
   ok("load", {{"db", kDb}});
   EXPECT_EQ(select("PRAGMA journal_mode"), json::parse(R"([{"journal_mode":"delete"}])"));
+}
+
+// Binding writes an array value as its JSON text, which recurses once per level: a value nested
+// past the bound is refused before that, on the run time's thread, and the next call is answered.
+TEST_F(SqlPluginTest, RefusesValuesNestedTooDeepAndAnswersTheNextCall) {
+  ok("load", {{"db", kDb}});
+  const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+  auto refused = start_with_body("select", R"({"db":"sqlite:patients.db","query":"SELECT $1 AS v","values":[)" + deep + "]}").get();
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.body, "invalid args for command `select`: the arguments nest deeper than 256 levels");
+  EXPECT_EQ(select("SELECT 1 AS one"), json::parse(R"([{"one":1}])"));
+  // Nesting within the bound still binds as its JSON text.
+  const std::string within = std::string(250, '[') + std::string(250, ']');
+  EXPECT_EQ(select("SELECT $1 AS v", json::array({json::parse(within)})), json::array({{{"v", within}}}));
 }
 
 // The usual umask for the length of a test, so that a private one around the tests hides nothing.

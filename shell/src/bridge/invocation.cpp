@@ -1,5 +1,7 @@
 #include "bridge/invocation.hpp"
 
+#include "bridge/json_nesting.hpp"
+
 namespace dorvel::bridge {
 
 namespace {
@@ -31,7 +33,10 @@ const nlohmann::json& Invocation::args() const {
     if (request_.body.empty()) {
       args_ = nlohmann::json::object();
     } else {
-      auto parsed = nlohmann::json::parse(request_.body, nullptr, false);
+      if (!nesting_within_bound(request_.body))
+        throw InvalidArgs("invalid args for command `" + command_ + "`: the arguments nest deeper than " +
+                          std::to_string(kMaxJsonNesting) + " levels");
+      auto parsed = parse_page_json(request_.body);
       if (parsed.is_discarded() || !parsed.is_object())
         throw InvalidArgs("invalid args for command `" + command_ + "`: the arguments are not a JSON object");
       args_ = std::move(parsed);

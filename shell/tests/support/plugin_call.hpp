@@ -73,9 +73,13 @@ struct TestShell {
 
   // Handles the call as the router would and waits for its answer.
   Answer call(plugins::Plugin& plugin, const std::string& command, const nlohmann::json& args) {
+    return call_with_body(plugin, command, args.dump());
+  }
+  // The same with the arguments' JSON text as the page sent it.
+  Answer call_with_body(plugins::Plugin& plugin, const std::string& command, std::string body) {
     auto state = std::make_shared<Waiter>();
     auto invocation = std::make_shared<bridge::Invocation>(
-        bridge::IpcRequest{"plugin:" + std::string(plugin.name()) + "|" + command, args.dump(), {}},
+        bridge::IpcRequest{"plugin:" + std::string(plugin.name()) + "|" + command, std::move(body), {}},
         std::string(plugin.name()), command, bridge::CallScopes{},
         [state](bridge::IpcResponse response) { state->set(std::move(response)); }, channels);
     try {

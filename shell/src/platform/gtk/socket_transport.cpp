@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "bridge/json_nesting.hpp"
 #include "bridge/socket_frames.hpp"
 #include "context/config.hpp"
 #include "platform/gtk/random_hex.hpp"
@@ -20,7 +21,7 @@ constexpr char kNotACall[] = "command request refused: not a command message";
 std::map<std::string, std::string> headers_of(const std::string& json) {
   std::map<std::string, std::string> headers;
   if (json.empty()) return headers;
-  auto parsed = nlohmann::json::parse(json, nullptr, false);
+  auto parsed = bridge::parse_page_json(json);
   if (!parsed.is_object()) return headers;
   for (const auto& [name, value] : parsed.items()) {
     if (!value.is_string()) continue;

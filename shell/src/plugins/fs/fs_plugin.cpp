@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "bridge/json_nesting.hpp"
 #include "plugins/fs/file_writer.hpp"
 #include "plugins/fs/write_check.hpp"
 #include "plugins/registry.hpp"
@@ -16,7 +17,7 @@ namespace stdfs = std::filesystem;
 fs::WriteOptions read_options(const std::optional<std::string>& header) {
   fs::WriteOptions options;
   if (!header) return options;
-  auto json = nlohmann::json::parse(*header, nullptr, false);
+  auto json = bridge::parse_page_json(*header);
   if (!json.is_object()) return options;
   auto flag = [&json](const char* key, bool fallback) {
     auto it = json.find(key);
