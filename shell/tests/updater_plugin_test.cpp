@@ -562,6 +562,32 @@ TEST_F(UpdaterPlugin, EndsADownloadThatCannotFinishInAUsefulTime) {
   }
 }
 
+// Quitting while the window waits for a slow download: the plug-in's exit, which the shell calls
+// before it waits for its threads, ends the download at once and clears its file.
+TEST_F(UpdaterPlugin, ExitDropsADownloadUnderWayAndClearsItsFile) {
+  using namespace std::chrono_literals;
+  server_.body = UpdateServer::Body::paced;
+  server_.pace_chunk = 100;
+  server_.pace_every = 200ms;  // 10 s for the whole archive
+  new_app_ = std::string(5000, 'x');
+  auto updater = plugin({server_.url("latest.json")});
+  const auto rid = offer(*updater, key_.signature(new_app_));
+  dorvel::testing::Answer answer;
+  std::thread downloading([&] { answer = install(*updater, rid); });
+  ASSERT_TRUE(shell_.sink->wait_for(2));  // Started and the first Progress
+  ASSERT_EQ(names_in(root_).size(), 2u);  // the download's folder beside the install folder
+
+  const auto quit = std::chrono::steady_clock::now();
+  updater->on_exit();
+  downloading.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - quit, 2s);
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.value, "Download failed: the transfer was abandoned");
+  EXPECT_EQ(names_in(root_), std::vector<std::string>{"dorvel"});
+  EXPECT_EQ(read_file(install_ / "dorvel"), "old");
+  EXPECT_EQ(events().back(), "Progress");
+}
+
 TEST_F(UpdaterPlugin, RefusesAManifestLongerThanOneMebibyteWithoutHoldingIt) {
   server_.generated_size = 50 << 20;
   server_.generated_prefix =

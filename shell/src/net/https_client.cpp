@@ -52,6 +52,11 @@ std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user
   return bytes;
 }
 
+// libcurl calls this at least about once a second, also while no byte arrives.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 std::optional<std::string> url_part(CURLU* url, CURLUPart part) {
   char* value = nullptr;
   if (curl_url_get(url, part, &value, 0) != CURLUE_OK) return std::nullopt;
@@ -75,6 +80,11 @@ void set_common_options(CURL* curl, const Request& request) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, request.slow_bytes_per_second);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.slow_for.count()));
   if (!request.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
+  if (request.abandon) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, request.abandon);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
 }
 
 class Collector final : public ResponseHandler {
@@ -129,6 +139,7 @@ long perform(const Request& request, ResponseHandler& handler) {
   long status = 0;
   curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   if (transfer.stopped) return status;
+  if (code == CURLE_ABORTED_BY_CALLBACK) throw TransportError("the transfer was abandoned");
   if (code != CURLE_OK)
     throw TransportError(error[0] ? std::string(error) : std::string(curl_easy_strerror(code)));
   transfer.send_head();

@@ -1,6 +1,7 @@
 #pragma once
 // HTTPS requests through libcurl. Certificate and host checks are always on; plain HTTP is
 // refused unless a request allows it for the loopback interface.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,9 @@ struct Request {
   long slow_bytes_per_second = 1;
   std::chrono::seconds slow_for{60};
   bool allow_loopback_http = false;          // local test services only
+  // Once set, the transfer ends within about a second, however slow the server, with
+  // TransportError: what the application's exit uses.
+  const std::atomic<bool>* abandon = nullptr;
 };
 
 // Receives the final response of a transfer as it arrives.

@@ -1,6 +1,7 @@
 #pragma once
 // Calls a plug-in the way the router does and records what the page would receive.
 #include <asio/io_context.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,14 +25,21 @@ class RecordingSink final : public bridge::ChannelSink {
             std::optional<std::uint64_t>) override {
     std::lock_guard lock(mutex_);
     messages_.push_back(nlohmann::json::parse(payload));
+    pushed_.notify_all();
   }
   std::vector<nlohmann::json> messages() const {
     std::lock_guard lock(mutex_);
     return messages_;
   }
+  // Waits until `count` messages have come; the bound only stops a broken test.
+  bool wait_for(std::size_t count, std::chrono::seconds bound = std::chrono::seconds(20)) const {
+    std::unique_lock lock(mutex_);
+    return pushed_.wait_for(lock, bound, [&] { return messages_.size() >= count; });
+  }
 
  private:
   mutable std::mutex mutex_;
+  mutable std::condition_variable pushed_;
   std::vector<nlohmann::json> messages_;
 };
 

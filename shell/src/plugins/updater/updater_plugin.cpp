@@ -1,3 +1,4 @@
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -51,6 +52,10 @@ class UpdaterPlugin final : public Plugin {
     read_public_key(section);
   }
 
+  // Quitting must not wait for a check or a download: the transfer is dropped, and the download's
+  // folder goes with its call, as the next check would clear it.
+  void on_exit() override { exiting_ = true; }
+
   bool handle(const bridge::InvocationPtr& call) override {
     if (call->command() == "check") {
       check(*call);
@@ -99,6 +104,7 @@ class UpdaterPlugin final : public Plugin {
     net::Request request;
     request.url = std::move(url);
     request.ca_file = options_.ca_file;
+    request.abandon = &exiting_;
     return request;
   }
 
@@ -203,6 +209,7 @@ class UpdaterPlugin final : public Plugin {
   std::mutex installing_;
   std::uint64_t next_rid_ = 1;
   std::unordered_map<std::uint64_t, PendingUpdate> pending_;
+  std::atomic<bool> exiting_{false};
 };
 
 }  // namespace
