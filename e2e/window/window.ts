@@ -98,15 +98,17 @@ export async function runFolders(): Promise<{ folder: string; home: string; conf
   return { folder, home, configHome, tempDir };
 }
 
-// `name` labels the logs kept of the run.
-export async function startDriver(name: string): Promise<Driver> {
+// `name` labels the logs kept of the run; the driver, and so the application, runs under
+// `wrapper` (a command that ends by running the rest of its arguments) when one is given.
+export async function startDriver(name: string, wrapper: string[] = []): Promise<Driver> {
   const { folder, home, configHome, tempDir } = await runFolders();
 
   const port = await freePort();
   const url = `http://127.0.0.1:${port}`;
   const log = openSync(join(folder, 'driver.log'), 'w');
   // The driver leads a process group that the recorder, the application and WebKit's processes join.
-  const child = spawnInGroup(driverExecutable, [`--port=${port}`, '--host=127.0.0.1', '--replace-on-new-session'], {
+  const driverCommand = [...wrapper, driverExecutable, `--port=${port}`, '--host=127.0.0.1', '--replace-on-new-session'];
+  const child = spawnInGroup(driverCommand[0], driverCommand.slice(1), {
     env: environment(home, configHome, tempDir),
     stdio: ['ignore', log, log],
   });
@@ -189,8 +191,12 @@ async function startAutomation(driver: Driver): Promise<Session> {
 
 // The automation build, driven, with its page drawn. `prepare` runs before the application starts,
 // with the run's own folders in place (to register a desktop application for a file type, say).
-export async function startWindow(name: string, prepare?: (driver: Driver) => Promise<void>): Promise<WindowRun> {
-  const driver = await startDriver(name);
+export async function startWindow(
+  name: string,
+  prepare?: (driver: Driver) => Promise<void>,
+  wrapper: string[] = [],
+): Promise<WindowRun> {
+  const driver = await startDriver(name, wrapper);
   let session: Session;
   try {
     await prepare?.(driver);

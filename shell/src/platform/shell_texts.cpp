@@ -7,6 +7,7 @@ namespace {
 constexpr ShellTexts kAlbanian{
     .saved = "U ruajt: ",
     .failed = "Shkarkimi dështoi: ",
+    .no_space = "Nuk ka vend të mjaftueshëm në disk.",
     .open_failed = "Nuk u hap: ",
     .open = "_Hap",
     .show_in_folder = "Shfaq në _dosje",
@@ -18,6 +19,7 @@ constexpr ShellTexts kAlbanian{
 constexpr ShellTexts kEnglish{
     .saved = "Saved: ",
     .failed = "Download failed: ",
+    .no_space = "There is not enough space on the disk.",
     .open_failed = "Could not open: ",
     .open = "_Open",
     .show_in_folder = "Show in _folder",

@@ -9,6 +9,7 @@ struct ShellTexts {
   // The notice that tells where a download went.
   std::string_view saved;        // before the file's name
   std::string_view failed;       // before the name of a download that failed
+  std::string_view no_space;     // below that, when the disk had no room for it
   std::string_view open_failed;  // before the name of a file no application would open
   std::string_view open;
   std::string_view show_in_folder;

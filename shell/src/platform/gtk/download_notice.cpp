@@ -73,9 +73,11 @@ void DownloadNotice::show_saved(const std::filesystem::path& file) {
   show(GTK_MESSAGE_INFO, std::string(texts.saved) + file.filename().string(), true);
 }
 
-void DownloadNotice::show_failed(const std::string& name) {
+void DownloadNotice::show_failed(const std::string& name, platform::DownloadFailure failure) {
   const auto& texts = platform::shell_texts(page_language(view_));
-  show(GTK_MESSAGE_ERROR, std::string(texts.failed) + name, false);
+  // A line of its own, which the name's ellipsis cannot take.
+  const auto reason = platform::failure_reason(texts, failure);
+  show(GTK_MESSAGE_ERROR, std::string(texts.failed) + name + (reason.empty() ? "" : "\n" + std::string(reason)), false);
 }
 
 void DownloadNotice::show(GtkMessageType type, const std::string& text, bool offer_actions) {

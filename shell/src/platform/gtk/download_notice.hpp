@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/download_failure.hpp"
 #include "platform/launcher.hpp"
 
 namespace dorvel::platform::gtk {
@@ -20,7 +21,8 @@ class DownloadNotice {
   static DownloadNotice* of(WebKitWebView* view);
 
   void show_saved(const std::filesystem::path& file);
-  void show_failed(const std::string& name);
+  // Names the reason below the name where it is known.
+  void show_failed(const std::string& name, platform::DownloadFailure failure);
 
  private:
   DownloadNotice(WebKitWebView* view, Launcher& launcher);
