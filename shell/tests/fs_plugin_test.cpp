@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,13 +120,53 @@ TEST_F(FsWrite, RefusesAPlantedFifoWithoutWaitingForAReader) {
   auto fifo = temp() / "visit.html";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
   const std::string failed = "failed to open file at path: " + fifo.string() + " with error: ";
-  EXPECT_EQ(write_to(fifo, "page").body, failed + "No such device or address");
+  EXPECT_EQ(write_to(fifo, "page").body, failed + "not a regular file");
   int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_EQ(write_to(fifo, "page").body, failed + "not a regular file");
   char byte;
   EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing written, and no writer left open
   ::close(reader);
+}
+
+// A file-size limit stands for a full disk: the write fails part way, as it would there.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+    rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+// A print page that cannot be written whole leaves nothing behind: no partial new file, and an
+// earlier page as it was.
+TEST_F(FsWrite, AWriteThatFailsPartWayLeavesNothingPartial) {
+  const auto page = temp() / "visit-Ana-2026-12-17.html";
+  const auto earlier = temp() / "visit-Ana-2026-12-16.html";
+  ASSERT_EQ(write_to(earlier, "the earlier page").status, 200);
+  const std::string large(64 * 1024, 'p');
+  Answer first, second;
+  {
+    FileSizeLimit limit(4096);
+    first = write_to(page, large);
+    second = write_to(earlier, large);
+  }
+  for (const auto& [answer, file] : {std::pair{first, page}, std::pair{second, earlier}})
+    EXPECT_EQ(answer.body, "failed to write bytes to file at path: " + file.string() + " with error: File too large");
+  std::vector<std::string> left;
+  for (const auto& entry : stdfs::directory_iterator(temp())) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{earlier.filename()});
+  EXPECT_EQ(read(earlier), "the earlier page");
 }
 
 TEST_F(FsWrite, RefusesWhatLiesOutsideTheTemporaryDirectory) {

@@ -1,5 +1,5 @@
 #pragma once
-// Creates or empties a file and writes every byte to it.
+// Writes a whole file, or appends to one.
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -22,7 +22,8 @@ struct WriteFailure {
 
 // Never follows a symbolic link in the last component: `real_path` was checked, a link put there
 // since must not redirect the write. Writes only into a new file or a regular file of this user's;
-// a file it creates is readable by its owner only.
+// a file it creates is readable by its owner only. Unless appending, the file is written whole
+// under another name and then takes the target's: a failure leaves nothing partial.
 std::optional<WriteFailure> write_whole_file(const std::filesystem::path& real_path, std::string_view bytes,
                                              const WriteOptions& options);
 
