@@ -78,6 +78,18 @@ TEST_F(CoreGroups, ResolvesTheTemporaryDirectoryUnchangedAndThisAccountsOwn) {
   EXPECT_NE(missing.body.find("invalid args `directory`"), std::string::npos) << missing.body;
 }
 
+// A TMPDIR that names no folder is told as such, not as a folder of another account.
+TEST_F(CoreGroups, SaysWhenTheSystemsTemporaryDirectoryDoesNotExist) {
+  const auto missing = root_ / "missing";
+  testing::FakeShell shell{platform::Paths{{}, missing / "com.maelwick.dorvel-1000", {}, {}, {}}};
+  auto groups = core::make_core_groups();
+  for (auto& g : groups) g->setup(nullptr, shell.services);
+  auto refused = testing::call(*groups.front(), "resolve_directory", R"({"directory":12})");
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.body, "resolve_directory: the temporary directory " + missing.string() + " does not exist");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 TEST_F(CoreGroups, AnswersTheApplicationsIdentity) {
   EXPECT_EQ(testing::call(group("app"), "version").body, R"("1.8.2")");
   EXPECT_EQ(testing::call(group("app"), "name").body, R"("Dorvel")");

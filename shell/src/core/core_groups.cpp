@@ -36,7 +36,7 @@ class PathGroup final : public plugins::Plugin {
   std::string_view name() const override { return "path"; }
   plugins::Dispatch dispatch() const override { return plugins::Dispatch::ordered; }
   void setup(const nlohmann::json&, plugins::ShellServices& services) override {
-    temp_dir_ = services.paths.temp_dir.string();
+    temp_dir_ = services.paths.temp_dir;
   }
   bool handle(const bridge::InvocationPtr& call) override {
     if (call->command() != "resolve_directory") {
@@ -49,16 +49,23 @@ class PathGroup final : public plugins::Plugin {
       return true;
     }
     // Made again when a cleaner of the system's folder took it away meanwhile.
-    if (!platform::own_private_dir(temp_dir_)) {
-      call->reject("resolve_directory: the temporary directory " + temp_dir_ + " is not this account's own");
-      return true;
+    switch (platform::own_private_dir(temp_dir_)) {
+      case platform::PrivateDir::own:
+        call->resolve(temp_dir_.string());
+        break;
+      case platform::PrivateDir::parent_missing:
+        call->reject("resolve_directory: the temporary directory " + temp_dir_.parent_path().string() +
+                     " does not exist");
+        break;
+      case platform::PrivateDir::not_own:
+        call->reject("resolve_directory: the temporary directory " + temp_dir_.string() + " is not this account's own");
+        break;
     }
-    call->resolve(temp_dir_);
     return true;
   }
 
  private:
-  std::string temp_dir_;
+  std::filesystem::path temp_dir_;
 };
 
 class AppGroup final : public plugins::Plugin {

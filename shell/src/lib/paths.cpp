@@ -30,7 +30,7 @@ std::filesystem::path home() {
 // there fail as they would in the system's folder.
 std::filesystem::path private_temp_dir(const std::filesystem::path& system_temp, std::string_view identifier) {
   const auto own = system_temp / (std::string(identifier) + "-" + std::to_string(::geteuid()));
-  if (dorvel::platform::own_private_dir(own)) return own;
+  if (dorvel::platform::own_private_dir(own) == dorvel::platform::PrivateDir::own) return own;
   auto fresh = dorvel::platform::new_private_dir(own.string() + "-XXXXXX");
   return fresh.empty() ? own : fresh;
 }

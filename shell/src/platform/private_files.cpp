@@ -34,11 +34,14 @@ void narrow_to_owner(const fs::path& path) {
   ::chmod(path.c_str(), info.st_mode & 0700);
 }
 
-bool own_private_dir(const fs::path& dir) {
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+PrivateDir own_private_dir(const fs::path& dir) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    return errno == ENOENT ? PrivateDir::parent_missing : PrivateDir::not_own;
   struct stat info;
-  if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
-  return (info.st_mode & 077) == 0 || ::chmod(dir.c_str(), info.st_mode & 0700) == 0;
+  if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+    return PrivateDir::not_own;
+  const bool narrow = (info.st_mode & 077) == 0 || ::chmod(dir.c_str(), info.st_mode & 0700) == 0;
+  return narrow ? PrivateDir::own : PrivateDir::not_own;
 }
 
 fs::path new_private_dir(const fs::path& pattern) {

@@ -19,9 +19,12 @@ void create_private_file(const std::filesystem::path& file);
 // alone, and so is one whose file system keeps no modes: the records must still open there.
 void narrow_to_owner(const std::filesystem::path& path);
 
+enum class PrivateDir { own, parent_missing, not_own };
+
 // Whether `dir` is a directory of this account's own that no other may enter: made so when
-// missing, narrowed when wider. A link, or a directory of another account, is not.
-bool own_private_dir(const std::filesystem::path& dir);
+// missing, narrowed when wider. `parent_missing` when the folder that should hold it does not
+// exist; a link, a directory of another account, or one that cannot be made is `not_own`.
+PrivateDir own_private_dir(const std::filesystem::path& dir);
 
 // A new directory of mode 0700 named `pattern` with its last six "X" made unique; empty when
 // none can be made.
