@@ -28,10 +28,13 @@ export interface PlainRun {
   stop(): Promise<void>;
 }
 
-// `name` labels the log and screenshots kept of the run; `prepare` runs before the start.
+// `name` labels the log and screenshots kept of the run; `prepare` runs before the start. The
+// application runs under `wrapper` (a command that ends by running the rest of its arguments) when
+// one is given.
 export async function startPlain(
   name: string,
   prepare?: (folders: { home: string; configHome: string }) => Promise<void>,
+  wrapper: string[] = [],
 ): Promise<PlainRun> {
   const { folder, home, configHome, tempDir } = await runFolders();
   const log = join(folder, 'app.log');
@@ -40,7 +43,8 @@ export async function startPlain(
 
   const start = async () => {
     const out = openSync(log, 'a');
-    child = spawnInGroup(join(shellBuild, 'dorvel'), [], { env: environment(home, configHome, tempDir), stdio: ['ignore', out, out] });
+    const [command, ...args] = [...wrapper, join(shellBuild, 'dorvel')];
+    child = spawnInGroup(command, args, { env: environment(home, configHome, tempDir), stdio: ['ignore', out, out] });
     closeSync(out);
     run.window = await waitFor('the window', () => windowId().catch(() => undefined), 30000);
   };
