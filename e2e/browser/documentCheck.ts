@@ -174,15 +174,14 @@ const spaced = (text: string) => text.replace(/\s+/g, ' ').trim();
 // ("Famil-", "jare"), or the hyphen stands after a word or a sign that has none ("·-"). The texts
 // hold every hyphen that may end a line: the word with it, whole or going on, or a lone dash.
 function addedHyphens(pages: PdfPage[], texts: string[]): string[] {
-  const known = spaced(texts.join(' '));
-  const holds = (piece: string) => known.includes(piece);
+  const known = ` ${spaced(texts.join(' '))} `;
   return pages.flatMap((page, number) =>
     page.lines.flatMap(({ block, words }, index) => {
       const last = words.at(-1)?.text ?? '';
       if (!last.endsWith('-') || last === '-') return [];
       const next = page.lines[index + 1];
       const first = next && next.block === block ? (next.words[0]?.text ?? '') : '';
-      if (holds(`${last}${first}`) || ` ${known} `.includes(` ${last} `)) return [];
+      if (known.includes(`${last}${first}`) || known.includes(` ${last} `)) return [];
       return [`page ${number + 1}: "${lineText(words)}" ends in a hyphen the text does not have`];
     }),
   );
