@@ -3,13 +3,17 @@ import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 
-// The documents' typeface, taken from Debian's fonts-liberation package when the front end is built:
-// the build embeds the files among its assets, and the documents load them by URL.
-const documentFontDir = '/usr/share/fonts/truetype/liberation';
+// The documents' typefaces, taken from Debian's fonts-liberation and fonts-dejavu-core packages when
+// the front end is built: the build embeds the files among its assets, and the documents load them
+// by URL. DejaVu Sans draws what Liberation Sans lacks.
+const documentFontDir = '/usr/share/fonts/truetype';
 const documentFontFiles = {
-  regular: 'LiberationSans-Regular.ttf',
-  bold: 'LiberationSans-Bold.ttf',
-  italic: 'LiberationSans-Italic.ttf',
+  regular: 'liberation/LiberationSans-Regular.ttf',
+  bold: 'liberation/LiberationSans-Bold.ttf',
+  italic: 'liberation/LiberationSans-Italic.ttf',
+  fallbackRegular: 'dejavu/DejaVuSans.ttf',
+  fallbackBold: 'dejavu/DejaVuSans-Bold.ttf',
+  fallbackItalic: 'dejavu/DejaVuSans-Oblique.ttf',
 };
 
 // `virtual:document-fonts` names each file: a built asset's URL, or where the file lies on this

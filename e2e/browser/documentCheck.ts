@@ -1,6 +1,7 @@
 // What the eye sees go wrong on a printed page, read from the words' boxes that pdftotext finds:
 // a word beyond the margins, words of two lines drawn over each other, a page that ends on a
-// heading whose text is on the next, and a word of the input that the page does not carry.
+// heading whose text is on the next, a word of the input that the page does not carry, a line that
+// ends in a hyphen the text does not have, and a character printed as another.
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 
@@ -30,6 +31,14 @@ const unescape = (text: string) =>
   });
 
 const attribute = (tag: string, name: string) => Number(new RegExp(`${name}="([^"]+)"`).exec(tag)![1]);
+
+// Every font the PDF lists, as its name and whether it is embedded ("LiberationSans yes"), its
+// subset tag left out, each once.
+export async function fontsOf(file: string): Promise<string[]> {
+  const { stdout } = await run('pdffonts', [file]);
+  const rows = stdout.trim().split('\n').slice(2).map((row) => row.split(/\s+/));
+  return [...new Set(rows.map(([name, ...cells]) => `${name.replace(/^[A-Z]{6}\+/, '')} ${cells.at(-5)}`))].sort();
+}
 
 export async function readPages(file: string): Promise<PdfPage[]> {
   const { stdout } = await run('pdftotext', ['-bbox-layout', '-enc', 'UTF-8', file, '-'], { maxBuffer: 64 * 1024 * 1024 });
@@ -62,7 +71,18 @@ export interface DocumentExpectations {
   headings: string[];
   // The texts the document was made from: every word of them must be on its pages.
   inputs: string[];
+  // Lines of the input that a page must carry character for character, each on one line.
+  typedLines?: string[];
 }
+
+// Characters a document must print as they were typed: the region's letters, the signs of the
+// notes, typographic quotes and dashes, and letters of other scripts that a name may hold.
+export const characterTable = [
+  ...'ë ç Ë Ç đ Đ ž š ć č',
+  ...'₂ ³ ° ± µ ≤ ≥ – — “ ” ‘ ’ … €',
+  ...'Ω λ Ж я',
+].filter((character) => character !== ' ');
+export const characterLine = characterTable.join(' ');
 
 // Half a point: the boxes of one font's neighbouring lines touch, and the fonts' own extents are
 // measured a little differently by the writer and by the reader.
@@ -148,10 +168,45 @@ function missingWords(pages: PdfPage[], inputs: string[]): string[] {
   return [...wanted].filter((word) => !found.has(word)).map((word) => `"${word}" is missing from the text`);
 }
 
+const spaced = (text: string) => text.replace(/\s+/g, ' ').trim();
+
+// A line ending in "-" where the text has no hyphen: the word goes on at the next line's start
+// ("Famil-", "jare"), or the hyphen stands after a word or a sign that has none ("·-"). The texts
+// hold every hyphen that may end a line: the word with it, whole or going on, or a lone dash.
+function addedHyphens(pages: PdfPage[], texts: string[]): string[] {
+  const known = ` ${spaced(texts.join(' '))} `;
+  return pages.flatMap((page, number) =>
+    page.lines.flatMap(({ block, words }, index) => {
+      const last = words.at(-1)?.text ?? '';
+      if (!last.endsWith('-') || last === '-') return [];
+      const next = page.lines[index + 1];
+      const first = next && next.block === block ? (next.words[0]?.text ?? '') : '';
+      if (known.includes(`${last}${first}`) || known.includes(` ${last} `)) return [];
+      return [`page ${number + 1}: "${lineText(words)}" ends in a hyphen the text does not have`];
+    }),
+  );
+}
+
+// Each typed line, found whole in one line of a page; where it is not, the characters of it that
+// no page carries.
+function misprintedLines(pages: PdfPage[], typed: string[]): string[] {
+  const lines = pages.flatMap((page) => page.lines.map(({ words }) => lineText(words)));
+  const everything = lines.join(' ');
+  return typed
+    .map(spaced)
+    .filter((line) => !lines.some((text) => text.includes(line)))
+    .map((line) => {
+      const missing = [...new Set(line)].filter((character) => !everything.includes(character));
+      return `"${line}" is not printed as typed (missing: ${missing.join(' ') || 'none, the line is broken up'})`;
+    });
+}
+
 export function documentFaults(pages: PdfPage[], expected: DocumentExpectations): string[] {
   return [
     ...pages.flatMap((page, index) => [...outsideMargins(page, index + 1, expected.margin), ...overlaps(page, index + 1)]),
     ...endsOnHeading(pages, expected.headings),
     ...missingWords(pages, expected.inputs),
+    ...addedHyphens(pages, [...expected.inputs, ...expected.headings]),
+    ...misprintedLines(pages, expected.typedLines ?? []),
   ];
 }

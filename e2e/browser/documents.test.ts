@@ -1,11 +1,10 @@
 // The three documents as the page's own code makes them, for a clinic with a long name, a logo and
 // a signature, and a patient whose notes take pages and whose names and signs go beyond the Western
 // European letters: nothing beyond the margins, nothing drawn over anything else, no page that
-// ends on a heading, every word of the input on the pages, and the embedded font.
-import { execFile } from 'node:child_process';
+// ends on a heading, every word of the input on the pages, no hyphen the text does not have, every
+// character of the table printed as typed, and only embedded fonts.
 import { readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { promisify } from 'node:util';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type * as DataService from '../../frontend/data';
 import type { ClinicProfile, Encounter, EncounterInput, Patient, PatientInput, PrescriptionItem } from '../../frontend/data';
@@ -18,7 +17,7 @@ import { sqTranslation } from '../../frontend/i18n/sq';
 import { formatDocumentDate, historySoapSections, historyTitle } from '../../frontend/patients/historyFormats';
 import type { historyPdf } from '../../frontend/patients/historyPdf';
 import { useAppInBrowser } from './browser';
-import { documentFaults, readPages, type DocumentExpectations } from './documentCheck';
+import { characterLine, documentFaults, fontsOf, readPages, type DocumentExpectations } from './documentCheck';
 import { drawnPicture } from './pictures';
 import { restart, withData } from './patientScreens';
 
@@ -30,15 +29,14 @@ declare const window: Window & {
   };
 };
 
-const run = promisify(execFile);
 const app = useAppInBrowser([], { timezoneId: 'Europe/Tirane' });
 const page = () => app.browser.page;
 const MARGIN = 48;
 
 const clinicSettings = {
-  clinic_name: 'Ordinanca Mjekësore “Shëndeti” – Dr. Krasniqi & Bashkëpunëtorët',
-  address: 'Rruga “Nënë Tereza”, Hyrja 2, Kati 3',
-  city: 'Mitrovicë e Jugut',
+  clinic_name: 'Ordinanca e Mjekësisë Familjare “Shëndeti” – Dr. Krasniqi & Bashkëpunëtorët, Prishtinë',
+  address: 'Rruga “Nënë Tereza”, Hyrja 2, Kati 3, Lagjja Kalabria',
+  city: 'Prishtinë',
   phone: '+383 38 222 333',
   email: 'recepsioni@ordinanca-shendeti-krasniqi.example',
   doctor_name: 'Dr. Đorđe Čolić',
@@ -61,10 +59,10 @@ const patientInput: PatientInput = {
     'apendektomi më 1998, frakturë e radiusit të majtë më 2009, alergji sezonale; babai me infarkt miokardi në moshën 60 vjeçare.',
 };
 
-// Lines as the doctor writes them: values and signs, names from the neighbouring countries, and
-// Romanian, Greek and Cyrillic words.
+// Lines as the doctor writes them: values and signs, names from the neighbouring countries,
+// Romanian, Greek and Cyrillic words, and the table of characters that must print as typed.
 const noteLines = [
-  'SpO2 ≥ 95 % në ajër të dhomës; TA ≤ 140/90 mmHg → kontroll pas 2 javësh.',
+  'SpO₂ ≥ 95 % në ajër të dhomës; TA ≤ 140/90 mmHg → kontroll pas 2 javësh.',
   'Glicemia ≠ normale: 8,4 mmol/L esëll; HbA1c 7,2 %.',
   'Vazhdon β-bllokuesin (bisoprolol 5 mg) dhe ACE-inhibitorin.',
   'Pacienti Đorđe Čolić, i referuar nga Dr. Ćosić, ankohet për dhimbje koke.',
@@ -72,6 +70,7 @@ const noteLines = [
   'Diagnoza e mëparshme: αρτηριακή υπέρταση; nga Shkupi: головна боль, вртоглавица.',
   'Auskultimi: tone të qarta ritmike, pa zhurma; mushkëritë pa fishkëllima, frymëmarrje vezikulare në të dyja anët.',
   'Abdomeni i butë, pa dhimbje në palpim; ekstremitetet pa edema, pulset periferike të prekshme.',
+  `Shenjat: ${characterLine}`,
 ];
 const note = (lines: number, start = 0) =>
   Array.from({ length: lines }, (_, i) => `${i + 1}. ${noteLines[(start + i) % noteLines.length]}`).join('\n');
@@ -173,6 +172,7 @@ function encounterExpectations(texts: typeof sqTranslation, snapshot: Snapshot):
       ...prescriptionTexts,
       snapshot.recommendations!,
     ],
+    typedLines: [characterLine],
   };
 }
 
@@ -222,24 +222,13 @@ async function faultsOf(file: string, expectations: DocumentExpectations): Promi
   return documentFaults(await readPages(file), expectations);
 }
 
-// The fonts a PDF draws its text with, as "name embedded" pairs. The toolkit also names the standard
-// Helvetica for the empty runs at the ends of lines, which draw no letter, so the fonts are those of
-// the drawn text (pdftohtml names them by their subset tag) rather than every one the file lists.
-async function fontsOf(file: string): Promise<string[]> {
-  const { stdout: xml } = await run('pdftohtml', ['-xml', '-i', '-stdout', file]);
-  const drawn = new Set([...xml.matchAll(/family="([A-Z]{6})\+/g)].map((match) => match[1]));
-  const { stdout } = await run('pdffonts', [file]);
-  const rows = stdout.trim().split('\n').slice(2).map((row) => row.split(/\s+/));
-  const fonts = rows.flatMap(([name, ...cells]) => {
-    const [tag, base] = name.split('+');
-    return base && drawn.has(tag) ? [`${base} ${cells.at(-5)}`] : [];
-  });
-  return [...new Set(fonts)].sort();
-}
-
-const embeddedFont = ['LiberationSans yes', 'LiberationSans-Bold yes', 'LiberationSans-Italic yes'];
-// The history has no italic text.
-const embeddedUpright = embeddedFont.slice(0, 2);
+// The text is in Liberation Sans; what it lacks (₂ here) in DejaVu Sans; nothing in a font that is
+// not embedded.
+const liberation = ['LiberationSans yes', 'LiberationSans-Bold yes', 'LiberationSans-Italic yes'];
+const fallback = ['DejaVuSans yes', 'DejaVuSans-Bold yes'];
+const encounterFonts = [...fallback, ...liberation].sort();
+// The history has no italic text, and no bold one with a character Liberation lacks.
+const historyFonts = ['DejaVuSans yes', ...liberation.slice(0, 2)].sort();
 
 describe('the encounter document', () => {
   it.each(['sq', 'en'] as const)('in %s, saved and printed, reads cleanly on every page', async (language) => {
@@ -254,7 +243,7 @@ describe('the encounter document', () => {
         faults.push(...(await faultsOf(file, encounterExpectations(texts, snapshot))).map((fault) => `${which}, ${extra} more lines: ${fault}`));
     }
     expect(faults).toEqual([]);
-    expect(await fontsOf(join(app.host.tempDir, `${language}-15-printed.pdf`))).toEqual(embeddedFont);
+    expect(await fontsOf(join(app.host.tempDir, `${language}-15-printed.pdf`))).toEqual(encounterFonts);
     // Seven documents of three pages each, laid out in the page.
   }, 180000);
 });
@@ -287,8 +276,9 @@ describe('the history document', () => {
         ...encounters.flatMap((encounter) => historySoapSections.map(({ key }) => encounter[key] ?? '')),
         ...prescriptionTexts,
       ],
+      typedLines: [characterLine],
     });
     expect(faults).toEqual([]);
-    expect(await fontsOf(file)).toEqual(embeddedUpright);
+    expect(await fontsOf(file)).toEqual(historyFonts);
   });
 });

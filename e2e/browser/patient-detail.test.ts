@@ -72,6 +72,24 @@ describe('visits', () => {
     expect(await page().locator('#root').getAttribute('aria-hidden')).toBeNull();
   });
 
+  // From a backup of another version: the badge and the field show the key the value would have.
+  it('shows a status and a gender outside the known ones as their keys', async () => {
+    await restart(page(), { language: 'en' });
+    const [id] = await addPatients(page(), [patient(1)]);
+    await withData(
+      page(),
+      (data, patientId) => data.scheduleVisit({ patientName: 'Emri1 Mbiemri1', phone: '044', patientId, scheduledAt: '2020-01-02T17:45' }),
+      id,
+    );
+    await executeSql(page(), "UPDATE visits SET status = 'noshow'");
+    await executeSql(page(), "UPDATE patients SET gender = 'unknown'");
+    await openPatientDetail(page(), 'Emri1 Mbiemri1');
+    const past = (await visitRows('Past Visits').allInnerTexts()).map((text) => text.replace(/\s+/g, ' '));
+    expect(past).toEqual(['17:45 – 18:00 Jan 2, 2020 scheduleVisit.status.noshow']);
+    const genderField = page().getByText('Gender', { exact: true }).locator('..');
+    expect((await genderField.innerText()).replace(/\s+/g, ' ')).toBe('GENDER patientRegistration.fields.unknown');
+  });
+
   it('with no visits and no encounters: the two empty texts and no past-visits card', async () => {
     await restart(page(), { language: 'en' });
     await addPatients(page(), [patient(1)]);

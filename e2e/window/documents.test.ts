@@ -1,17 +1,22 @@
 // Long documents made in the real window: a patient history and an encounter with a long note.
 // While a PDF is made the page's own timers keep firing, so the window is not frozen, and the file
-// in ~/Downloads is whole and readable; the memory the long note took is handed back after it.
+// in ~/Downloads is whole and readable, prints the table of characters as typed in embedded fonts
+// and adds no hyphen; the memory the long note took is handed back after it.
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { characterLine, documentFaults, fontsOf, readPages } from '../browser/documentCheck';
 import { figuresOf, processesOf } from './processes';
 import { startWindow, type WindowRun } from './window';
 import { onlyElement, waitFor } from './wait';
 
 const run = promisify(execFile);
 const ENCOUNTERS = 200;
+// A letterhead long enough to wrap, in the words that the toolkit once broke with hyphens.
+const CLINIC_NAME = 'Ordinanca e Mjekësisë Familjare “Shëndeti” – Dr. Krasniqi & Bashkëpunëtorët, Prishtinë';
+const ADDRESS = 'Rruga “Nënë Tereza”, Hyrja 2, Kati 3, Lagjja Kalabria';
 let app: WindowRun;
 
 // The longest wait between two runs of a 10 ms page timer, from just before `click` until the whole
@@ -50,12 +55,16 @@ it(`makes a history of ${ENCOUNTERS} encounters while a page timer keeps firing`
   await app.session.executeAsync(
     `const { data } = window.__dorvel;
     const patientId = await data.addPatient({ firstName: 'Teuta', lastName: 'Gashi', personalNumber: 'T0001',
-      dateOfBirth: '1975-04-09', gender: 'female', phone: '044777888', city: 'Pejë' });
+      dateOfBirth: '1975-04-09', gender: 'female', phone: '044777888', city: 'Prishtinë' });
     for (let i = 1; i <= arguments[0]; i++)
       await data.saveEncounter({ patientId, patientName: 'Teuta Gashi', phone: '044777888',
-        subjective: 'Encounter ' + i + ': cough and a mild fever for three days.', assessment: 'Acute bronchitis.',
-        prescriptions: JSON.stringify([{ drug: 'Amoxicillin', dose: '500mg', instructions: '3x1' }]) });`,
-    [ENCOUNTERS],
+        subjective: 'Encounter ' + i + ': cough and a mild fever for three days.\\n' + arguments[1],
+        assessment: 'Acute bronchitis.',
+        prescriptions: JSON.stringify([{ drug: 'Amoxicillin', dose: '500mg', instructions: '3x1' }]) });
+    await data.setSetting('clinic_name', arguments[2]);
+    await data.setSetting('address', arguments[3]);
+    await data.setSetting('city', 'Prishtinë');`,
+    [ENCOUNTERS, characterLine, CLINIC_NAME, ADDRESS],
   );
   await app.session.click(await onlyElement(app.session, 'the Patients card', "//*[normalize-space(text()) = 'Pacientët']"));
   await app.session.click(await onlyElement(app.session, 'the patient to open', "//button[@aria-label = 'Shiko']"));
@@ -70,6 +79,9 @@ it(`makes a history of ${ENCOUNTERS} encounters while a page timer keeps firing`
   const { stdout } = await run('pdftotext', [saved, '-']);
   expect(stdout).toMatch(new RegExp(`Clinical History\\s+\\(${ENCOUNTERS} encounters\\)`, 'i'));
   for (const i of [1, ENCOUNTERS]) expect(stdout).toContain(`Encounter ${i}: cough`);
+  const inputs = [CLINIC_NAME, ADDRESS, 'Teuta Gashi Prishtinë', 'cough and a mild fever for three days.', characterLine];
+  expect(documentFaults(await readPages(saved), { margin: 48, headings: [], inputs, typedLines: [characterLine] })).toEqual([]);
+  expect(await fontsOf(saved)).toEqual(['DejaVuSans yes', 'LiberationSans yes', 'LiberationSans-Bold yes']);
 });
 
 // Large enough that the worker's heap grows by some 200 MiB; a megabyte takes about 10 s here.
@@ -82,6 +94,9 @@ it(`makes an encounter with a note of ${NOTE_LINES} lines unfrozen, and hands it
   for (const home of await app.session.findElements("//button[normalize-space(.) = 'Ballina']")) await app.session.click(home);
   await app.session.click(await onlyElement(app.session, 'the New Visit card', "//*[normalize-space(text()) = 'Vizitë e Re']"));
   await onlyElement(app.session, 'the name field', "//input[@placeholder = 'Emri i plotë']");
+  const lines = Array.from({ length: NOTE_LINES }, (_, i) =>
+    `Line ${i + 1}: kollë e thatë prej tri ditësh, pa temperaturë, me dhimbje të fytit gjatë natës. `.repeat(4));
+  const note = [characterLine, ...lines].join('\n');
   await app.session.executeAsync(
     `const set = (element, value) => {
       const prototype = element instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
@@ -90,11 +105,9 @@ it(`makes an encounter with a note of ${NOTE_LINES} lines unfrozen, and hands it
     };
     set(document.querySelector('input[placeholder="Emri i plotë"]'), 'Drita Berisha');
     set(document.querySelector('input[type="tel"]'), '044555000');
-    const lines = Array.from({ length: arguments[0] }, (_, i) =>
-      'Line ' + (i + 1) + ': kollë e thatë prej tri ditësh, pa temperaturë, me dhimbje të fytit gjatë natës. '.repeat(4));
-    set(document.querySelector('textarea[placeholder^="Ankesa kryesore"]'), lines.join('\\n'));
+    set(document.querySelector('textarea[placeholder^="Ankesa kryesore"]'), arguments[0]);
     await window.__dorvel.documents.prepareDocuments();`,
-    [NOTE_LINES],
+    [note],
   );
   await app.session.click(await onlyElement(app.session, 'the save button', "//button[normalize-space(.) = 'Përfundo Vizitën']"));
   const download = await waitFor('Download PDF', async () =>
@@ -112,6 +125,9 @@ it(`makes an encounter with a note of ${NOTE_LINES} lines unfrozen, and hands it
   expect(longestMs).toBeLessThan(250);
   const { stdout } = await run('pdftotext', [saved, '-']);
   for (const line of [1, NOTE_LINES]) expect(stdout).toContain(`Line ${line}: kollë`);
+  const inputs = [CLINIC_NAME, ADDRESS, 'Drita Berisha', note];
+  expect(documentFaults(await readPages(saved), { margin: 48, headings: [], inputs, typedLines: [characterLine] })).toEqual([]);
+  expect(await fontsOf(saved)).toEqual(['DejaVuSans yes', 'LiberationSans yes', 'LiberationSans-Bold yes']);
   // The document took its memory and gave it back: the worker that laid it out has ended.
   expect(peak - before).toBeGreaterThan(100);
   await waitFor('the memory handed back', async () => (await residentMib()) - before < 100 || undefined, 10000);

@@ -1,7 +1,8 @@
 // Fields and dialogs as WebKit draws them in the real window at 800 × 600, in Albanian: the screens'
 // titles on one line, an empty date field that does not look filled in, the drug list inside the
 // window, a decimal comma in the vital signs and the form checks' own words, the crop dialog's mask
-// over all of the picture but the dashed square, and a slot's list with nothing drawn over it.
+// over all of the picture but the dashed square, a slot's list with nothing drawn over it, a long
+// linked name ending in an ellipsis, and a top bar that nothing scrolled under it shows through.
 import { execFile } from 'node:child_process';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
@@ -171,4 +172,58 @@ it("lists a slot's six visits without a scroll bar drawn over them", async () =>
   const box = await app.session.elementRect(list);
   const strip = await greys('fields-slot-visits', { x: grid.x + grid.width - 10, y: box.y, width: 9, height: box.height });
   expect(strip.darkest).toBeGreaterThan(0.85);
+  await app.session.click(await button(texts.scheduleVisit.buttons.close));
+  await waitFor('the dialog to close', async () => (await app.session.findElements("//*[@role = 'dialog']")).length === 0);
+});
+
+it('ends a long linked name in the visit dialog with an ellipsis', async () => {
+  const name = { firstName: 'Đurđica', lastName: 'Ëngjëllushe-Çeliku Krasniqi-Berisha e Mitrovicës' };
+  await app.session.executeAsync(
+    `await window.__dorvel.data.addPatient({ ...arguments[0], personalNumber: 'L0001', dateOfBirth: '1980-03-05',
+      gender: 'female', phone: '044111222', city: 'Prishtinë' });`,
+    [name],
+  );
+  const day = toDateKey(addDays(startOfWeek(new Date()), 8));
+  await fromHome(texts.home.schedule.title);
+  await app.session.click(await one('the next-week button', `//button[@aria-label = '${texts.scheduleVisit.nextWeek}']`));
+  const [slot] = await app.session.findElements(`//*[starts-with(@data-slot, '${day} ') and not(.//button)]`);
+  await app.session.execute('arguments[0].scrollIntoView({ block: "center" })', [asArgument(slot)]);
+  await app.session.click(slot);
+  await app.session.sendKeys(await byPlaceholder(texts.scheduleVisit.fields.linkPatientPlaceholder), 'Đurđica');
+  await app.session.click(await one('the match', "//*[@role = 'option']"));
+  const field = await one('the name field', `//input[@placeholder = '${texts.scheduleVisit.fields.namePlaceholder}' and @disabled]`);
+  await settled();
+  await app.screenshot('fields-linked-name');
+  const shown = await app.session.execute<{ value: string; overflow: string; cut: boolean }>(
+    `const field = arguments[0];
+     return { value: field.value, overflow: getComputedStyle(field).textOverflow, cut: field.scrollWidth > field.clientWidth };`,
+    [asArgument(field)],
+  );
+  expect(shown).toEqual({ value: `${name.firstName} ${name.lastName}`, overflow: 'ellipsis', cut: true });
+  await app.session.click(await button(texts.scheduleVisit.buttons.cancel));
+  await waitFor('the dialog to close', async () => (await app.session.findElements("//*[@role = 'dialog']")).length === 0);
+});
+
+it('keeps the labels of a form scrolled under the top bar from showing through it', async () => {
+  await fromHome(texts.home.patients.title);
+  await app.session.click(await button(texts.patientList.addPatient));
+  await byText(texts.patientRegistration.fields.phone);
+  const homeButton = await button(texts.nav.home);
+  const bar = await app.session.elementRect(await one('the top bar', `//button[normalize-space(.) = '${texts.nav.home}']/..`));
+  // A label clear of the Home button, its line scrolled to the middle of the bar: the bar is what
+  // lies there, and its strip over the label is of one colour.
+  const label = await app.session.execute<{ x: number; width: number; top: number; barOnTop: boolean }>(
+    `const [homeButton, middle] = arguments;
+     const homeRight = homeButton.getBoundingClientRect().right;
+     const label = [...document.querySelectorAll('label')].find((one) => one.getBoundingClientRect().left > homeRight + 8);
+     document.scrollingElement.scrollTop += label.getBoundingClientRect().top - middle + 8;
+     const { x, width, top } = label.getBoundingClientRect();
+     return { x, width, top, barOnTop: homeButton.parentElement.contains(document.elementFromPoint(x + 4, middle)) };`,
+    [asArgument(homeButton), bar.y + bar.height / 2],
+  );
+  expect(label.top).toBeGreaterThanOrEqual(bar.y);
+  expect(label.top + 16).toBeLessThan(bar.y + bar.height);
+  expect(label.barOnTop).toBe(true);
+  const strip = await greys('fields-top-bar', { x: label.x, y: bar.y + 4, width: label.width, height: bar.height - 10 });
+  expect(strip.darkest).toBeGreaterThan(0.9);
 });

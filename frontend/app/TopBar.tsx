@@ -2,7 +2,8 @@ import { Button, makeStyles } from '@fluentui/react-components';
 import { HomeRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 
-// Fixed over the top of the window; screens scrolling under it show blurred.
+// Fixed over the top of the window, opaque: a screen scrolling under it does not show through,
+// which WebKit drawing without compositing does through a translucent bar, with no blur.
 const useStyles = makeStyles({
   bar: {
     position: 'fixed',
@@ -14,9 +15,7 @@ const useStyles = makeStyles({
     alignItems: 'center',
     padding: '8px 16px',
     borderBottom: '1px solid rgba(255, 255, 255, 0.18)',
-    background: 'rgba(246, 246, 246, 0.6)',
-    backdropFilter: 'blur(20px) saturate(180%)',
-    WebkitBackdropFilter: 'blur(20px) saturate(180%)',
+    background: '#f6f6f6',
   },
   spacer: { flex: 1 },
 });

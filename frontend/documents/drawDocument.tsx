@@ -26,7 +26,7 @@ export async function drawDocument(inputs: DocumentInputs): Promise<Uint8Array<A
     import('../shared/documentFonts'),
     documentElement(inputs),
   ]);
-  registerDocumentFonts();
+  await registerDocumentFonts();
   const stream = await pdf(document).toBuffer();
   const chunks: Uint8Array[] = [];
   await new Promise((done, failed) => {

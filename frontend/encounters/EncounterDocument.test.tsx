@@ -18,7 +18,7 @@ let folder: string;
 let files = 0;
 
 beforeAll(async () => {
-  registerDocumentFonts();
+  await registerDocumentFonts();
   folder = await mkdtemp(join(tmpdir(), 'dorvel-encounter-pdf-'));
 });
 afterAll(async () => {
@@ -58,7 +58,7 @@ describe('EncounterDocument', () => {
       'Date of Birth 5.3.1980 City Prishtinë',
       'Blood Type A+ Email -',
       'Allergies Penicillin Medical History Asthma',
-      'VITALS BLOOD PRESSURE HEART RATE TEMPERATURE SPO2 WEIGHT',
+      'VITALS BLOOD PRESSURE HEART RATE TEMPERATURE SPO₂ WEIGHT',
       '120/80 mmHg 72 bpm 36.6 °C 98% 70.5 kg',
       'CLINICAL NOTES',
       'A Ankesa Cough for three days',
@@ -109,7 +109,7 @@ describe('EncounterDocument', () => {
   it('leaves out zero and missing vital signs, and the vitals section when none is left', async () => {
     await switchLanguage('en');
     const some = await textOf(await drawn(fullSnapshot({ heartRate: 0, bp: '', temperature: undefined })));
-    expect(some).toContain('SPO2 WEIGHT 98% 70.5 kg');
+    expect(some).toContain('SPO₂ WEIGHT 98% 70.5 kg');
     expect(some).not.toMatch(/bpm|mmHg|°C/);
     const none = await textOf(
       await drawn(fullSnapshot({ bp: undefined, heartRate: 0, temperature: undefined, spo2: undefined, weight: 0 })),

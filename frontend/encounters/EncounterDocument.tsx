@@ -1,7 +1,7 @@
 import { Document, Image, Page, StyleSheet, Text, View } from '@react-pdf/renderer';
 import type { ClinicProfile, Patient, PrescriptionItem } from '../data';
 import { i18n } from '../i18n/setup';
-import { DOCUMENT_FONT, documentType } from '../shared/documentFonts';
+import { documentType } from '../shared/documentFonts';
 import { FRAME_FOOT, KEEP_WITH_NEXT, RuleBelow, Section, SectionStack, Stack } from '../shared/DocumentFrame';
 import { localDateOf, readStoredDate } from '../shared/storedDate';
 import { TextLines } from '../shared/TextLines';
@@ -32,7 +32,7 @@ const CELL_LABEL_WIDTH = 90;
 const NOTE_SPACE = 8;
 
 const styles = StyleSheet.create({
-  page: { padding: MARGIN, fontFamily: DOCUMENT_FONT, fontSize: 10, color: documentColors.text },
+  page: { ...documentType.text, padding: MARGIN, fontSize: 10, color: documentColors.text },
   header: {
     flexDirection: 'row',
     alignItems: 'flex-start',
@@ -121,10 +121,8 @@ export interface EncounterDocumentProps {
 
 const noClinic: ClinicProfile = { logo: null, signature: null };
 
-// The labels are looked up when the document is drawn, in the language the screens show then. The
-// document's font has no subscript digits ("SpO₂"): those are drawn as plain digits.
-const label = (key: string) =>
-  i18n.t(key).replace(/[₀-₉]/g, (digit) => String(digit.charCodeAt(0) - 0x2080));
+// The labels are looked up when the document is drawn, in the language the screens show then.
+const label = (key: string) => i18n.t(key);
 
 export function formatDocumentDateTime(moment: Date): string {
   return moment.toLocaleString('en-GB', {

@@ -12,7 +12,7 @@ import { registerDocumentFonts } from '../shared/documentFonts';
 const run = promisify(execFile);
 let folder: string;
 beforeAll(async () => {
-  registerDocumentFonts();
+  await registerDocumentFonts();
   folder = await mkdtemp(join(tmpdir(), 'history-document-'));
 });
 afterAll(async () => {

@@ -1,7 +1,7 @@
 import type { ReactElement } from 'react';
 import { Document, Image, Page, StyleSheet, Text, View, type DocumentProps } from '@react-pdf/renderer';
 import type { ClinicProfile, Encounter, Patient } from '../data';
-import { DOCUMENT_FONT, documentType } from '../shared/documentFonts';
+import { documentType } from '../shared/documentFonts';
 import { FRAME_FOOT, KEEP_WITH_NEXT, RuleBelow, Section, SectionStack, Stack } from '../shared/DocumentFrame';
 import { TextLines } from '../shared/TextLines';
 import { genderAbbreviation } from './genderAbbreviation';
@@ -17,7 +17,7 @@ const BELOW_RULE = 12;
 const LABEL_WIDTH = 80;
 
 const styles = StyleSheet.create({
-  page: { padding: 48, fontFamily: DOCUMENT_FONT, fontSize: 10, color: '#000000' },
+  page: { ...documentType.text, padding: 48, fontSize: 10, color: '#000000' },
   letterhead: {
     flexDirection: 'row',
     alignItems: 'flex-start',

@@ -1,6 +1,7 @@
 import { makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
 import type { Patient } from '../data';
+import { valueText } from '../i18n/valueText';
 import { DetailField } from './DetailField';
 import { formatShortDate } from './detailFormats';
 import { genderLabelKeys, patientFieldTexts, type PatientFormValues } from './patientFormValues';
@@ -39,7 +40,7 @@ export function PersonalInfoView({ patient, lastAssessment }: PersonalInfoViewPr
       <DetailField label={label('lastName')} value={patient.lastName} />
       <DetailField label={label('personalNumber')} value={patient.personalNumber} />
       <DetailField label={label('dateOfBirth')} value={patient.dateOfBirth ? formatShortDate(patient.dateOfBirth) : ''} />
-      <DetailField label={label('gender')} value={patient.gender ? t(genderLabelKeys[patient.gender]) : ''} />
+      <DetailField label={label('gender')} value={patient.gender ? valueText(t, genderLabelKeys, patient.gender) : ''} />
       <DetailField label={label('phone')} value={patient.phone} />
       <DetailField label={label('email')} value={patient.email} />
       <DetailField label={label('city')} value={patient.city} />

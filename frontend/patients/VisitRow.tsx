@@ -3,6 +3,7 @@ import { Badge, Button, Text, makeStyles, tokens } from '@fluentui/react-compone
 import { CalendarRegular, ClockRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import type { Visit, VisitStatus } from '../data';
+import { valueText } from '../i18n/valueText';
 import { formatShortDate, formatVisitTimeRange } from './detailFormats';
 
 const useStyles = makeStyles({
@@ -42,7 +43,7 @@ export function VisitRow({ visit, onCancel, cancelRef }: VisitRowProps) {
   const upcoming = onCancel !== undefined;
   const badge = (
     <Badge appearance="tint" color={upcoming ? 'success' : (statusColours[visit.status] ?? 'informative')}>
-      {t(statusKeys[visit.status])}
+      {valueText(t, statusKeys, visit.status)}
     </Badge>
   );
   return (

@@ -50,6 +50,8 @@ const useStyles = makeStyles({
   },
   // The toolkit's inputs keep a minimum width that would overflow the columns.
   input: { minWidth: 0, width: '100%' },
+  // A linked patient's long name, in the disabled field, ends in an ellipsis rather than cut off.
+  ellipsis: { textOverflow: 'ellipsis' },
   clock: { fontSize: '16px', color: tokens.colorNeutralForeground3 },
   timeRange: { flexGrow: 1 },
   duration: { width: '110px', minWidth: '110px' },
@@ -187,6 +189,7 @@ function NewVisitForm({ day, time, title, onClose, onBook }: NewVisitFormProps) 
               <Input
                 className={styles.input}
                 contentBefore={<PersonRegular />}
+                input={{ className: styles.ellipsis }}
                 placeholder={t('scheduleVisit.fields.namePlaceholder')}
                 value={name}
                 disabled={linked !== null}

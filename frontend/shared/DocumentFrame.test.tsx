@@ -4,12 +4,12 @@ import { join } from 'node:path';
 import { Document, Page, Text, View, renderToBuffer } from '@react-pdf/renderer';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { readPages } from '../../e2e/browser/documentCheck';
-import { registerDocumentFonts } from './documentFonts';
+import { documentType, registerDocumentFonts } from './documentFonts';
 import { Section, SectionStack } from './DocumentFrame';
 
 let folder: string;
 beforeAll(async () => {
-  registerDocumentFonts();
+  await registerDocumentFonts();
   folder = await mkdtemp(join(tmpdir(), 'document-frame-'));
 });
 afterAll(async () => {
@@ -25,7 +25,7 @@ async function framedPages(offset: number) {
   const file = join(folder, `${offset}.pdf`);
   const document = (
     <Document>
-      <Page size="A4" style={{ padding: MARGIN, fontSize: 9 }} experimentalPagination>
+      <Page size="A4" style={{ ...documentType.text, padding: MARGIN, fontSize: 9 }} experimentalPagination>
         <View style={{ height: offset }} />
         <SectionStack gap={14}>
           <Section title="First" borderColor="#000000">

@@ -6,14 +6,14 @@ import { promisify } from 'node:util';
 import type { ReactNode } from 'react';
 import { Document, Page, Text, View, renderToBuffer } from '@react-pdf/renderer';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DOCUMENT_FONT, registerDocumentFonts } from './documentFonts';
+import { documentFonts, registerDocumentFonts } from './documentFonts';
 import { TextLines } from './TextLines';
 
 const run = promisify(execFile);
 let folder: string;
 
 beforeAll(async () => {
-  registerDocumentFonts();
+  await registerDocumentFonts();
   folder = await mkdtemp(join(tmpdir(), 'dorvel-text-lines-'));
 });
 afterAll(async () => {
@@ -28,7 +28,7 @@ async function drawn(name: string, spaceAbove: number, content: ReactNode) {
   const file = join(folder, `${name}.pdf`);
   await writeFile(file, await renderToBuffer(
     <Document>
-      <Page size="A4" style={{ padding: 48, fontFamily: DOCUMENT_FONT, fontSize: 10 }}>
+      <Page size="A4" style={{ padding: 48, fontFamily: documentFonts, fontSize: 10 }}>
         <View style={{ height: spaceAbove }} />
         {content}
       </Page>
