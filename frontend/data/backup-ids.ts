@@ -1,8 +1,6 @@
+import { LARGEST_ID } from './records';
 import type { Table } from './tables';
 import type { BackupRow } from './types';
-
-// The page's numbers are doubles: an id above this one may read back as another.
-export const LARGEST_ID = Number.MAX_SAFE_INTEGER;
 
 const isId = (value: unknown): value is number => Number.isSafeInteger(value) && (value as number) >= 1;
 

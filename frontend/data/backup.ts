@@ -1,7 +1,7 @@
 import type { SqlValue } from '../bridge/sql';
-import { LARGEST_ID, checkedFloor } from './backup-ids';
+import { checkedFloor } from './backup-ids';
 import { query, run } from './database';
-import { placeOf } from './records';
+import { newIdOf, placeOf } from './records';
 import { BOOKKEEPING_COLUMNS, columnOf, encounters, patients, visits } from './tables';
 import type { BackupFile, BackupRow, CancelToken, ImportProgress, ImportResult } from './types';
 
@@ -48,15 +48,8 @@ export async function importStatements(table: BackupSource, floor: number): Prom
     'device_id',
   ];
   const place = (member: string) => `$${members.indexOf(member) + 1}`;
-  // A row that needs another id takes one above every id the table has given and the backup holds,
-  // so that the backup's later rows keep theirs; past the largest id the page holds exactly, the
-  // lowest free one.
-  const newId = `COALESCE(
-      (SELECT next FROM (SELECT MAX(${floor}, COALESCE((SELECT seq FROM sqlite_sequence WHERE name = '${name}'), 0) + 1) AS next)
-        WHERE next <= ${LARGEST_ID}),
-      (SELECT MIN(free) FROM (SELECT 1 AS free WHERE NOT EXISTS (SELECT 1 FROM ${name} WHERE id = 1)
-        UNION ALL SELECT id + 1 FROM ${name} AS held
-          WHERE id < ${LARGEST_ID} AND NOT EXISTS (SELECT 1 FROM ${name} WHERE id = held.id + 1))))`;
+  // A row that needs another id takes one above the backup's too, so that its later rows keep theirs.
+  const newId = newIdOf(name, floor);
   const same = SAME_AT_ID[name];
   const otherRecord = same ? ` AND NOT (${same(place)})` : '';
   // Its own id unless another record holds it; where its own record does, the id's conflict
