@@ -13,9 +13,9 @@ export const BACKUP_TABLES = [patients, visits, encounters] as const;
 type BackupSource = (typeof BACKUP_TABLES)[number];
 export type BackupTable = BackupSource['name'];
 
-// When the sync id is not known here (an older file, or a record that got its sync id from each
-// computer), a visit or an encounter is its stored record when that row sits at its id and was
-// made at the same moment, for the same name, phone and patient.
+// When its sync id is not known here (an older file, or a record to which each computer gave a
+// sync id of its own, as imports did before they kept the backup's), a visit or an encounter is
+// the stored row at its id made at the same moment for the same name, phone and patient.
 const SAME_AT_ID: Record<BackupTable, ((place: (member: string) => string) => string) | null> = {
   // A patient is known by her personal number, once the table has refused her for it.
   patients: null,
