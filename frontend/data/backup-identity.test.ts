@@ -183,3 +183,14 @@ describe('a backup with ids the page cannot hold or tell apart', () => {
     await practiceGoesOn(loaded);
   });
 });
+
+describe("a practice whose patients' table has given SQLite's last id", () => {
+  it('registers again, and an import moves a taken id below it', async () => {
+    await insertRows(loaded, { patients: [ana] });
+    await loaded.sql.execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'patients'");
+    await practiceGoesOn(loaded);
+    const backup = backupOf({ patients: [P(1, 'Besa', 'Krasniqi', 'K2')], encounters: [E(1, 1, 'Besa Krasniqi', 'Besa: grip')] });
+    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false, keptApart: 0 });
+    expect(await filing(loaded)).toEqual(['encounter Besa: grip → Besa Krasniqi']);
+  });
+});
