@@ -236,7 +236,11 @@ void inserts(const std::string& path, const std::string& insert_file) {
     sqlite3_stmt* insert = db.prepare(statement);
     for (std::size_t m = 0; m < members.size(); ++m)
       bind_value(db, insert, static_cast<int>(m + 1), row.value(members[m], nlohmann::json()));
-    if (sqlite3_step(insert) != SQLITE_DONE) db.fail("insert");
+    // The import's statement answers the row's id.
+    int rc;
+    while ((rc = sqlite3_step(insert)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) db.fail("insert");
     sqlite3_finalize(insert);
   }
   const double seconds = elapsed_ms(start) / 1000;

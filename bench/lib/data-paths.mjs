@@ -1,6 +1,7 @@
 // The data paths in the window's page against the same statements in C++: opening an up-to-date
 // database, `select 1` round trips, a backup import (by the data service, and through the Settings
 // screen), and the patient list's search.
+import { randomUUID } from 'node:crypto';
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { tool } from './native.mjs';
@@ -13,6 +14,7 @@ function backupPatients(count, first = 1) {
     id: i + 1, first_name: `Import${i}`, last_name: 'Bench', personal_number: `I${i}`, date_of_birth: '1985-06-15',
     gender: i % 2 ? 'male' : 'female', email: null, phone: `+35569${i}`, city: 'Tirana', blood_type: null,
     allergies: null, medical_history: null, created_at: '2024-01-01 08:00:00', updated_at: '2024-01-01 08:00:00',
+    sync_id: randomUUID(), device_id: 'bench-computer', needs_sync: 1, synced_at: null,
   }));
 }
 

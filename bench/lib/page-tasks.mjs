@@ -41,7 +41,8 @@ export async function roundTripsAndImport(d, { roundTrips, writes, rows }) {
   const result = await d.data.importAllData(backup);
   const importRowsPerS = rows.length / ((performance.now() - start) / 1000);
   if (result.cancelled) throw new Error('the import was cancelled');
-  const { insert, members } = await d.backup.importStatements('patients');
+  const floor = Math.max(...rows.map((row) => row.id)) + 1;
+  const { insert, members } = await d.backup.importStatements('patients', floor);
   return { roundTripUs, schemeRoundTripUs, writeUs, openingAtRestMs, importRowsPerS, importInsert: { statement: insert, members } };
 }
 

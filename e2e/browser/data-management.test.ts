@@ -47,7 +47,7 @@ beforeEach(() => {
 });
 
 const TABLES = ['patients', 'visits', 'encounters'] as const;
-// Set anew by the next opening's back-fill after an import; everything else comes back as it was.
+// Left out where only what the records hold is compared.
 const BOOKKEEPING = ['sync_id', 'device_id', 'needs_sync', 'synced_at'];
 
 function rows(page: Page, table: string): Promise<Row[]> {

@@ -106,7 +106,7 @@ describe('an empty database', () => {
     expect(await file.text()).toBe(JSON.stringify(backup, null, 2));
     const progress = vi.fn();
     loaded.invoke.mockClear();
-    expect(await loaded.service.importAllData(backup, { cancelled: false }, progress)).toEqual({ cancelled: false });
+    expect(await loaded.service.importAllData(backup, { cancelled: false }, progress)).toEqual({ cancelled: false, keptApart: 0 });
     expect(loaded.invoke).not.toHaveBeenCalled();
     expect(progress).not.toHaveBeenCalled();
   });
@@ -133,7 +133,7 @@ describe('export, clearing and import', () => {
 
   it('adds nothing when imported into the database it came from', async () => {
     const result = await loaded.service.importAllData(backup);
-    expect(result).toEqual({ cancelled: false });
+    expect(result).toEqual({ cancelled: false, keptApart: 0 });
     for (const table of ['patients', 'visits', 'encounters'] as const) {
       expect(await tableRows(table)).toStrictEqual(backup.data[table]);
     }
@@ -155,20 +155,25 @@ describe('export, clearing and import', () => {
     await loaded.service.clearAllData();
   });
 
-  it('restores every data column under the old identifiers after a clearing', async () => {
+  it('restores every column under the old identifiers after a clearing, sync identifiers included', async () => {
     await loaded.service.clearAllData();
-    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false });
+    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false, keptApart: 0 });
     for (const table of ['patients', 'visits', 'encounters'] as const) {
-      const restored = await tableRows(table);
-      expect(withoutBookkeeping(restored)).toStrictEqual(withoutBookkeeping(backup.data[table]));
-      for (const row of restored) expect(row).toMatchObject({ sync_id: null, device_id: null, needs_sync: 1, synced_at: null });
+      expect(await tableRows(table)).toStrictEqual(backup.data[table]);
     }
   });
 
-  it('gives the restored rows new sync identifiers and this device at the next opening', async () => {
+  it('gives rows of an older backup without sync identifiers new ones and this device at the next opening', async () => {
     const [{ value: deviceId }] = await loaded.sql.select<{ value: string }>(
       "SELECT value FROM settings WHERE key = 'device_id'",
     );
+    await loaded.service.clearAllData();
+    const older = backupOf({
+      patients: withoutBookkeeping(backup.data.patients),
+      visits: withoutBookkeeping(backup.data.visits),
+      encounters: withoutBookkeeping(backup.data.encounters),
+    });
+    await loaded.service.importAllData(older);
     const nextPage = await loaded.reload();
     await nextPage.service.initDatabase();
     const updates = statementsOf(nextPage.invoke).filter(({ query }) => / SET sync_id = \$1/.test(query));
@@ -210,17 +215,16 @@ describe('a backup of rows that fill every column the schema has', () => {
     return filled;
   }
 
-  it('restores every column but the bookkeeping after a clearing', async () => {
+  it('restores every column but needs_sync and synced_at after a clearing', async () => {
     await emptyTables();
     const filled = await fillEveryColumn();
     const backup = await exported();
     expect(backup.data).toStrictEqual(filled);
     await loaded.service.clearAllData();
-    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false });
+    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false, keptApart: 0 });
     for (const table of ['patients', 'visits', 'encounters'] as const) {
       const restored = await tableRows(table);
-      expect(withoutBookkeeping(restored)).toStrictEqual(withoutBookkeeping(filled[table]));
-      expect(restored[0]).toMatchObject({ sync_id: null, device_id: null, needs_sync: 1, synced_at: null });
+      expect(restored).toStrictEqual(filled[table].map((row) => ({ ...row, needs_sync: 1, synced_at: null })));
     }
   });
 });
@@ -244,7 +248,7 @@ describe('importing rows the database cannot take as they are', () => {
         {},
       ],
     });
-    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false });
+    expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false, keptApart: 0 });
 
     const patients = await tableRows('patients');
     expect(patients.map((row) => row.personal_number)).toEqual(['J1', 'K2']);
@@ -295,7 +299,7 @@ describe('cancelling and progress', () => {
       return real(command, args, headers);
     });
     try {
-      expect(await loaded.service.importAllData(backup, token)).toEqual({ cancelled: true });
+      expect(await loaded.service.importAllData(backup, token)).toEqual({ cancelled: true, keptApart: 0 });
     } finally {
       loaded.invoke.mockImplementation(real);
     }
@@ -402,7 +406,7 @@ describe('a backup from another computer whose identifiers are taken here by oth
     const insert = insertRow;
     const patient = { last_name: 'Berisha', date_of_birth: '1985-01-01', gender: 'female', phone: '044', city: 'Tirana' };
     await insert('patients', { ...patient, id: besa, first_name: 'Ana', personal_number: 'J1' });
-    await insert('patients', { ...patient, id: cara + 50, first_name: 'Cara', personal_number: 'C3' });
+    await insert('patients', { ...patient, id: cara + 50, first_name: 'Cara', last_name: 'Krasniqi', date_of_birth: '1990-01-01', personal_number: 'C3' });
     await insert('encounters', { id: encounterIds[0], patient_id: besa, patient_name: 'Ana Berisha', phone: '044', assessment: 'Flu' });
     const expected = {
       Ana: { encounters: ['Flu'], visits: [] },
@@ -410,7 +414,7 @@ describe('a backup from another computer whose identifiers are taken here by oth
       Cara: { encounters: ['Asthma'], visits: [] },
     };
 
-    expect(await loaded.service.importAllData(fromA)).toEqual({ cancelled: false });
+    expect(await loaded.service.importAllData(fromA)).toEqual({ cancelled: false, keptApart: 0 });
     expect(await recordsByPatient()).toEqual(expected);
     const [besaHere] = await loaded.sql.select<{ id: number }>("SELECT id FROM patients WHERE personal_number = 'K2'");
     const [depression] = await loaded.sql.select<{ visit_id: number }>("SELECT visit_id FROM encounters WHERE assessment = 'Depression'");
@@ -419,7 +423,7 @@ describe('a backup from another computer whose identifiers are taken here by oth
     const counts = async () =>
       Promise.all((['patients', 'visits', 'encounters'] as const).map(async (table) => (await tableRows(table)).length));
     const before = await counts();
-    expect(await loaded.service.importAllData(fromA)).toEqual({ cancelled: false });
+    expect(await loaded.service.importAllData(fromA)).toEqual({ cancelled: false, keptApart: 0 });
     expect(await counts()).toEqual(before);
     expect(await recordsByPatient()).toEqual(expected);
   });

@@ -1,6 +1,7 @@
 import type { SqlValue } from '../bridge/sql';
+import { checkedFloor } from './backup-ids';
 import { query, run } from './database';
-import { placeOf } from './records';
+import { newIdOf, placeOf } from './records';
 import { BOOKKEEPING_COLUMNS, columnOf, encounters, patients, visits } from './tables';
 import type { BackupFile, BackupRow, CancelToken, ImportProgress, ImportResult } from './types';
 
@@ -12,71 +13,59 @@ export const BACKUP_TABLES = [patients, visits, encounters] as const;
 type BackupSource = (typeof BACKUP_TABLES)[number];
 export type BackupTable = BackupSource['name'];
 
-// How a stored row is known for a backup row's own record, whatever its id: the backup members
-// compared, and the condition over their places.
-interface SameRecord {
-  members: readonly string[];
-  condition: (place: (member: string) => string) => string;
+// When its sync id is not known here (an older file, or a record to which each computer gave a
+// sync id of its own, as imports did before they kept the backup's), a visit or an encounter is
+// the stored row at its id made at the same moment for the same name, phone and patient.
+const SAME_AT_ID: Record<BackupTable, ((place: (member: string) => string) => string) | null> = {
+  // A patient is known by her personal number, once the table has refused her for it.
+  patients: null,
+  visits: sameVisitOrEncounter,
+  encounters: sameVisitOrEncounter,
+};
+
+function sameVisitOrEncounter(place: (member: string) => string): string {
+  return ['created_at', 'patient_name', 'phone', 'patient_id'].map((member) => `${member} IS ${place(member)}`).join(' AND ');
 }
 
-// A visit or an encounter is the same record when its creation time and its patient are, under
-// its own id or under the one an earlier import gave it, which kept its sync id.
-const SAME_VISIT_OR_ENCOUNTER: SameRecord = {
-  members: ['id', 'sync_id', 'created_at', 'patient_id'],
-  condition: (place) =>
-    `(id = ${place('id')} OR sync_id = ${place('sync_id')}) AND created_at IS ${place('created_at')} AND patient_id IS ${place('patient_id')}`,
-};
-
-const SAME_RECORD: Record<BackupTable, SameRecord> = {
-  // The personal number is the person, under whatever id.
-  patients: { members: ['personal_number'], condition: (place) => `personal_number = ${place('personal_number')}` },
-  visits: SAME_VISIT_OR_ENCOUNTER,
-  encounters: SAME_VISIT_OR_ENCOUNTER,
-};
-
-// How one table takes a backup's rows: the members bound as $1…$n in its statements, in the order
-// of the table's columns.
+// How one table takes a backup's rows: the members bound as $1…$n, and the one statement per row.
 export interface ImportStatements {
   members: readonly string[];
+  // Writes the row, or finds the stored row that is its record, and answers that row's id; answers
+  // no row when the table refuses it (a NOT NULL column without a value, a personal number held).
   insert: string;
-  movedInsert: string;
-  skippedRow: string;
 }
 
-// Every column the table has here is written, whatever the schema gave it, but the bookkeeping
-// columns: those are left to their defaults and the next opening's back-fill. A member the backup
-// lacks is NULL, or the column's default where the column says so.
-export async function importStatements(table: BackupSource): Promise<ImportStatements> {
+// Every column the table has here is written, whatever the schema gave it, and the backup's sync
+// id and device, by which a later import knows the record; `needs_sync` and `synced_at` take their
+// defaults. A member the backup lacks is NULL, or the column's default where the column says so.
+// `floor` is one more than the backup's highest id in the table.
+export async function importStatements(table: BackupSource, floor: number): Promise<ImportStatements> {
   const { name } = table;
   const columns = await query<{ name: string }>(`PRAGMA table_info(${name})`);
-  const members = columns.map((column) => column.name).filter((column) => !BOOKKEEPING_COLUMNS.includes(column));
-  const n = members.length;
-  // A moved row takes a new id above every id the table has given and the backup holds ($n+1 is
-  // one more than the backup's highest), so that the backup's later rows keep theirs. It keeps the
-  // backup's sync id ($n+2, and $n+3 the device that gave it), by which a later import knows it.
-  const movedId = `MAX($${n + 1}, COALESCE((SELECT seq FROM sqlite_sequence WHERE name = '${name}'), 0) + 1)`;
-  const places = (id?: string) =>
-    members.map((member, i) => (member === 'id' && id ? id : placeOf(columnOf(table, member), i + 1))).join(', ');
-  const same = SAME_RECORD[name];
-  const k = same.members.length;
+  const members = [
+    ...columns.map((column) => column.name).filter((column) => !BOOKKEEPING_COLUMNS.includes(column)),
+    'sync_id',
+    'device_id',
+  ];
+  const place = (member: string) => `$${members.indexOf(member) + 1}`;
+  // A row that needs another id takes one above the backup's too, so that its later rows keep theirs.
+  const newId = newIdOf(name, floor);
+  const same = SAME_AT_ID[name];
+  const otherRecord = same ? ` AND NOT (${same(place)})` : '';
+  // Its own id unless another record holds it; where its own record does, the id's conflict
+  // answers that row.
+  const id = `CASE WHEN ${place('id')} IS NOT NULL
+      AND NOT EXISTS (SELECT 1 FROM ${name} WHERE id = ${place('id')}${otherRecord}) THEN ${place('id')}
+    ELSE ${newId} END`;
+  const values = members.map((member, i) => (member === 'id' ? id : placeOf(columnOf(table, member), i + 1)));
   return {
     members,
-    insert: `INSERT OR IGNORE INTO ${name} (${members.join(', ')}) VALUES (${places()})`,
-    movedInsert: `INSERT OR IGNORE INTO ${name} (${members.join(', ')}, sync_id, device_id)
-    VALUES (${places(movedId)}, $${n + 2}, $${n + 3})`,
-    // Why the table skipped a row: its record is stored (under `stored`), its id is another
-    // record's (`taken`), or neither, when the table refused the row. `sync_taken`: another row
-    // has its sync id.
-    skippedRow: `SELECT (SELECT id FROM ${name} WHERE ${same.condition((member) => `$${same.members.indexOf(member) + 1}`)} LIMIT 1) AS stored,
-    EXISTS (SELECT 1 FROM ${name} WHERE id = $${k + 1}) AS taken,
-    EXISTS (SELECT 1 FROM ${name} WHERE sync_id = $${k + 2}) AS sync_taken`,
+    insert: `INSERT OR IGNORE INTO ${name} (${members.join(', ')})
+    VALUES (${values.join(', ')})
+    ON CONFLICT(sync_id) DO UPDATE SET id = id
+    ON CONFLICT(id) DO UPDATE SET id = id
+    RETURNING id`,
   };
-}
-
-interface SkippedRow {
-  stored: number | null;
-  taken: number;
-  sync_taken: number;
 }
 
 interface TablePlan {
@@ -86,23 +75,29 @@ interface TablePlan {
 }
 
 // What one import learns as it goes: where the backup's rows stand here when not under their own
-// id, and which column of a table names a row of which other table.
+// id, which the tables refused, and which column of a table names a row of which other table.
 class ImportMap {
   private readonly moved: Record<BackupTable, Map<SqlValue, number>> = {
     patients: new Map(),
     visits: new Map(),
     encounters: new Map(),
   };
+  private readonly refused: Record<BackupTable, Set<SqlValue>> = {
+    patients: new Set(),
+    visits: new Set(),
+    encounters: new Set(),
+  };
   private readonly plans = new Map<BackupTable, TablePlan>();
-  private readonly floors = new Map<BackupTable, number>();
+  // Rows stored without the patient they name, who could not be stored here.
+  keptApart = 0;
 
-  constructor(private readonly backup: BackupFile) {}
+  constructor(private readonly floors: Record<BackupTable, number>) {}
 
   // From the table's own columns and foreign keys, once per import.
   async planOf(table: BackupSource): Promise<TablePlan> {
     let found = this.plans.get(table.name);
     if (!found) {
-      const statements = await importStatements(table);
+      const statements = await importStatements(table, this.floors[table.name]);
       const keys = await query<{ table: string; from: string }>(`PRAGMA foreign_key_list(${table.name})`);
       const references = new Map(
         keys.filter((key) => key.table in this.moved).map((key) => [key.from, key.table as BackupTable]),
@@ -113,56 +108,53 @@ class ImportMap {
     return found;
   }
 
+  // NULL for a row the table refused: never whoever holds its id here.
   idHere(table: BackupTable, id: SqlValue): SqlValue {
+    if (this.refused[table].has(id)) return null;
     return this.moved[table].get(id) ?? id;
   }
 
-  record(table: BackupTable, id: SqlValue, here: number): void {
-    if (id !== null && id !== here) this.moved[table].set(id, here);
-  }
-
-  // One more than the highest id among the backup's rows of `table`, found once per import.
-  floor(table: BackupTable): number {
-    let found = this.floors.get(table);
-    if (found === undefined) {
-      found = 1;
-      for (const row of this.backup.data[table]) {
-        const id = row?.id;
-        if (typeof id === 'number' && id >= found) found = id + 1;
-      }
-      this.floors.set(table, found);
-    }
-    return found;
+  place(table: BackupTable, id: SqlValue, here: number | null): void {
+    if (id === null) return;
+    if (here === null) this.refused[table].add(id);
+    else if (id !== here) this.moved[table].set(id, here);
   }
 }
 
+const plainly = (value: unknown) => (typeof value === 'string' ? value.trim().toLowerCase() : value);
+
+// The stored patient the table refused a backup patient for: hers when her personal number is not
+// blank and the one who holds it is plainly the same person.
+async function samePerson(row: BackupRow): Promise<number | null> {
+  const number = row.personal_number ?? null;
+  if (number === null || String(number).trim() === '') return null;
+  const [stored] = await query<{ id: number } & BackupRow>(
+    'SELECT id, first_name, last_name, date_of_birth FROM patients WHERE personal_number = $1',
+    [number as SqlValue],
+  );
+  const same = stored && ['first_name', 'last_name', 'date_of_birth'].every((member) => plainly(stored[member]) === plainly(row[member]));
+  return same ? stored.id : null;
+}
+
 // A row keeps its id unless another record holds it here; it is then given a new one, and the
-// visits and encounters that name it follow it. A row whose record is stored already is skipped,
-// and what names it follows the stored row. A null element throws, which fails the import there.
+// visits and encounters that name it follow it. A row whose record is stored already is not
+// written again, and what names it follows the stored row. What names a row the table refused is
+// kept without that link. A null element throws, which fails the import there.
 async function importRow(table: BackupSource, row: BackupRow, map: ImportMap): Promise<void> {
   const { statements, references } = await map.planOf(table);
+  let patientLost = false;
   const value = (member: string): SqlValue => {
     const raw = (row[member] ?? null) as SqlValue;
     const parent = references.get(member);
-    return parent ? map.idHere(parent, raw) : raw;
+    if (!parent || raw === null) return raw;
+    const here = map.idHere(parent, raw);
+    if (here === null && parent === 'patients') patientLost = true;
+    return here;
   };
-  const values = statements.members.map(value);
-  if ((await run(statements.insert, values)).rowsAffected > 0) return;
-  const [skipped] = await query<SkippedRow>(statements.skippedRow, [
-    ...SAME_RECORD[table.name].members.map(value),
-    value('id'),
-    value('sync_id'),
-  ]);
-  if (skipped.stored !== null) return map.record(table.name, value('id'), skipped.stored);
-  if (!skipped.taken) return;
-  const syncId = skipped.sync_taken ? null : value('sync_id');
-  const moved = await run(statements.movedInsert, [
-    ...values,
-    map.floor(table.name),
-    syncId,
-    syncId === null ? null : value('device_id'),
-  ]);
-  if (moved.rowsAffected > 0) map.record(table.name, value('id'), moved.lastInsertId);
+  const [written] = await query<{ id: number }>(statements.insert, statements.members.map(value));
+  const here = written?.id ?? (table.name === 'patients' ? await samePerson(row) : null);
+  map.place(table.name, value('id'), here);
+  if (here !== null && patientLost) map.keptApart += 1;
 }
 
 // Progress at most every 50 rows, and about a hundred times for large tables.
@@ -176,7 +168,8 @@ export async function importAllData(
   onProgress?: (progress: ImportProgress) => void,
 ): Promise<ImportResult> {
   const tables = BACKUP_TABLES.map((table) => ({ table, rows: backup.data[table.name] }));
-  const map = new ImportMap(backup);
+  const floors = Object.fromEntries(tables.map(({ table, rows }) => [table.name, checkedFloor(table, rows)]));
+  const map = new ImportMap(floors as Record<BackupTable, number>);
   const done = { patients: 0, visits: 0, encounters: 0 };
   const report = (): ImportProgress => ({
     patients: done.patients,
@@ -189,14 +182,14 @@ export async function importAllData(
   for (const { table, rows } of tables) {
     const interval = progressInterval(rows.length);
     for (const row of rows) {
-      if (token?.cancelled) return { cancelled: true };
+      if (token?.cancelled) return { cancelled: true, keptApart: map.keptApart };
       await importRow(table, row, map);
       done[table.name] += 1;
       const count = done[table.name];
       if (count % interval === 0 || count === rows.length) onProgress?.(report());
     }
   }
-  return { cancelled: false };
+  return { cancelled: false, keptApart: map.keptApart };
 }
 
 // Children before parents, so that the enforced foreign keys let each delete pass.

@@ -31,6 +31,20 @@ export function placeOf(column: Column | undefined, n: number): string {
   return `COALESCE($${n}, ${fallback})`;
 }
 
+// The page's numbers are doubles: an id above this one may read back as another.
+export const LARGEST_ID = Number.MAX_SAFE_INTEGER;
+
+// The id a new row of the table takes: the next the table gives, at least `floor`; once that would
+// pass the largest id the page holds exactly, the lowest free one.
+export function newIdOf(table: string, floor = 1): string {
+  return `COALESCE(
+      (SELECT next FROM (SELECT MAX(${floor}, COALESCE((SELECT seq FROM sqlite_sequence WHERE name = '${table}'), 0) + 1) AS next)
+        WHERE next <= ${LARGEST_ID}),
+      (SELECT MIN(free) FROM (SELECT 1 AS free WHERE NOT EXISTS (SELECT 1 FROM ${table} WHERE id = 1)
+        UNION ALL SELECT id + 1 FROM ${table} AS held
+          WHERE id < ${LARGEST_ID} AND NOT EXISTS (SELECT 1 FROM ${table} WHERE id = held.id + 1))))`;
+}
+
 // Inserts the record's input columns with the stamps of every insert: a new sync id, this device,
 // needs_sync 1. Answers the new row's id, 0 when none is reported.
 export async function insertRecord(table: Table, input: readonly string[], record: object): Promise<number> {
@@ -39,8 +53,8 @@ export async function insertRecord(table: Table, input: readonly string[], recor
   const columns = input.map((name) => columnOf(table, name)!);
   const n = columns.length;
   const result = await run(
-    `INSERT INTO ${table.name} (${[...input, 'sync_id', 'device_id', 'needs_sync'].join(', ')})
-     VALUES (${[...columns.map((column, i) => placeOf(column, i + 1)), `$${n + 1}`, `$${n + 2}`, '1'].join(', ')})`,
+    `INSERT INTO ${table.name} (${['id', ...input, 'sync_id', 'device_id', 'needs_sync'].join(', ')})
+     VALUES (${[newIdOf(table.name), ...columns.map((column, i) => placeOf(column, i + 1)), `$${n + 1}`, `$${n + 2}`, '1'].join(', ')})`,
     [...columns.map((column) => storedValue(column, given[alias(column.name)])), crypto.randomUUID(), deviceId],
   );
   return result.lastInsertId ?? 0;

@@ -101,4 +101,7 @@ export interface CancelToken {
 
 export interface ImportResult {
   cancelled: boolean;
+  // Visits and encounters of the backup that stand here without their patient, who could not be
+  // stored: she was refused by the table, or her personal number is another person's here.
+  keptApart: number;
 }

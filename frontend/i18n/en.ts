@@ -324,6 +324,7 @@ export const enTranslation: TextTable = {
       importProgressBody: 'Please wait while your data is being imported. Do not close the application.',
       importProgressCancel: 'Cancel import',
       importComplete: 'Import complete.',
+      importKeptApart: 'Import complete. Visits and encounters kept apart, under their own names, because their patient could not be added: {{count}}.',
       importFailed: 'Import failed.',
       clearComplete: 'All data cleared.',
       clearFailed: 'Clear failed.',

@@ -324,6 +324,7 @@ export const sqTranslation = {
       importProgressBody: 'Ju lutemi prisni ndërsa të dhënat po importohen. Mos e mbyllni aplikacionin.',
       importProgressCancel: 'Anulo importimin',
       importComplete: 'Importimi u krye me sukses.',
+      importKeptApart: 'Importimi u krye me sukses. Vizita dhe takime të ruajtura veçmas, me emrat e tyre, sepse pacienti i tyre nuk u shtua dot: {{count}}.',
       importFailed: 'Importimi dështoi.',
       clearComplete: 'Të gjitha të dhënat u fshinë.',
       clearFailed: 'Pastrimi dështoi.',

@@ -31,7 +31,7 @@ const namespaceCounts: Record<string, number> = {
   scheduleVisit: 42,
   encounter: 73,
   pastVisits: 7,
-  settings: 50,
+  settings: 51,
   about: 7,
   closing: 2,
   validation: 4,
@@ -40,9 +40,9 @@ const namespaceCounts: Record<string, number> = {
 const placeholderNames = ['count', 'date', 'drug', 'encounters', 'page', 'patients', 'pct', 'total', 'version', 'visits'];
 
 describe('text tables', () => {
-  it('hold the same 282 keys in the 13 namespaces', () => {
+  it('hold the same 283 keys in the 13 namespaces', () => {
     expect([...sq.keys()].sort()).toEqual([...en.keys()].sort());
-    expect(sq.size).toBe(282);
+    expect(sq.size).toBe(283);
     const counted: Record<string, number> = {};
     for (const key of sq.keys()) {
       const namespace = key.split('.')[0];

@@ -229,8 +229,14 @@ describe('importing a backup', () => {
 
   // Typed but not saved: a completed import replaces it with what is stored; otherwise it stays.
   it.each([
-    ['completes', async () => ({ cancelled: false }), ['settings.data.importComplete'], 'Klinika nga Rezerva'],
-    ['is cancelled', async () => ({ cancelled: true }), [], 'typed'],
+    ['completes', async () => ({ cancelled: false, keptApart: 0 }), ['settings.data.importComplete'], 'Klinika nga Rezerva'],
+    [
+      'completes with records kept apart from their patient',
+      async () => ({ cancelled: false, keptApart: 3 }),
+      ['settings.data.importKeptApart {"count":3}'],
+      'Klinika nga Rezerva',
+    ],
+    ['is cancelled', async () => ({ cancelled: true, keptApart: 0 }), [], 'typed'],
     ['fails at a row', async () => Promise.reject('FOREIGN KEY constraint failed'), ['settings.data.importFailed'], 'typed'],
   ])('when the import %s', async (_case, outcome, messages, clinicName) => {
     render(<SettingsScreen />);

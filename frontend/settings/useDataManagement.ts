@@ -85,7 +85,8 @@ export function useDataManagement(showStored: (settings: Record<string, string>)
       const result = await importAllData(backup, token.current, oncePerFrame(progress.set));
       if (!result.cancelled) {
         await showStored(await getAllSettings());
-        await showAlert(t('settings.data.importComplete'));
+        const { keptApart: count } = result;
+        await showAlert(count > 0 ? t('settings.data.importKeptApart', { count }) : t('settings.data.importComplete'));
       }
     } catch (error) {
       console.error('[settings] the import failed:', error);

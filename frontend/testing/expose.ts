@@ -20,7 +20,10 @@ export function exposeForTests(): void {
     // The opening's statements once more, on a database the page has already opened.
     opening: { openAndPrepare },
     // The statements a backup import makes for a table, for the bench's reference to run as they are.
-    backup: { importStatements: (name: BackupTable) => importStatements(BACKUP_TABLES.find((table) => table.name === name)!) },
+    backup: {
+      importStatements: (name: BackupTable, floor: number) =>
+        importStatements(BACKUP_TABLES.find((table) => table.name === name)!, floor),
+    },
     encounters: { encounterPdf, printEncounterDocument },
     patients: { historyPdf },
     // The calendar's slots, for the bench to book visits into whatever hours the grid has.

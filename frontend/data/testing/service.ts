@@ -37,6 +37,9 @@ export interface ServiceOnHost extends LoadedService {
   reload(): Promise<LoadedService>;
   // Where the host keeps patients.db.
   dataDir: string;
+  // The host's base URL. Every loaded service shares the one mocked bridge, which calls the host
+  // last given to `setInvokeBase`: a file with several hosts gives each its turn.
+  url: string;
 }
 
 // For one test file: a test host with a fresh data directory, and a newly loaded service over it
@@ -52,6 +55,7 @@ export function useServiceOnHost(
     Object.assign(onHost, await loadService(started.url), {
       reload: () => loadService(started.url),
       dataDir: started.dataDir,
+      url: started.url,
     });
     vi.spyOn(console, 'info').mockImplementation(() => {});
     await prepare(onHost);
