@@ -232,9 +232,10 @@ describe('a booked visit', () => {
     await schedule({ patientName: 'Second', phone: '2', scheduledAt: '2026-03-12T09:15' });
     await openSchedule();
     await expect.poll(() => chipTexts(slot('2026-03-12 09:00'))).toEqual(['First']);
-    expect(await chipTexts(slot('2026-03-12 09:15'))).toEqual(['2 visits']);
-    expect(await upcomingHeader().innerText()).toContain('2');
-    expect(await page().getByText('2 scheduled').count()).toBe(1);
+    await expect.poll(() => chipTexts(slot('2026-03-12 09:15'))).toEqual(['2 visits']);
+    // The counts come with the upcoming visits' own load, which may follow the week's.
+    await expect.poll(() => upcomingHeader().innerText()).toContain('2');
+    await expect.poll(() => page().getByText('2 scheduled').count()).toBe(1);
 
     await slot('2026-03-12 09:15').getByRole('button').click();
     expect(await dialog().getByText('09:15 — Thu 12').count()).toBe(1);
