@@ -251,9 +251,10 @@ it('reloads and steps back on no key', async () => {
 const popupMenus = async () => (await run(join(shellBuild, 'dorvel_x_window'), ['menus'])).stdout.trim().split('\n').filter(Boolean);
 
 // The words of the menu the web view pops up on a right click at the point, or null when none pops
-// up. Once the page has had the click's contextmenu event and answered a script after it, the shell
-// has decided on the menu: one that is kept is mapped then, and read once its words are drawn.
-async function menuWordsAt(point: [number, number], name: string, drawn: RegExp): Promise<string | null> {
+// up. `shows` matches the words of a menu that must pop up: it is waited for until they are drawn.
+// Where none must (null), the shell has decided on the menu once the page has had the click's
+// contextmenu event and answered a script after it.
+async function menuWordsAt(point: [number, number], name: string, shows: RegExp | null): Promise<string | null> {
   const menus = () => app.session.execute<number>(
     "if (window.__menus === undefined) { window.__menus = 0; addEventListener('contextmenu', () => window.__menus++, true); }" +
       ' return window.__menus;',
@@ -261,10 +262,12 @@ async function menuWordsAt(point: [number, number], name: string, drawn: RegExp)
   const before = await menus();
   await run('xdotool', ['mousemove', String(point[0]), String(point[1]), 'click', '3']);
   await waitFor(`the page to have the right click of ${name}`, async () => (await menus()) > before);
+  if (shows) await waitFor(`the menu of ${name}`, async () => (await popupMenus()).length > 0);
   if ((await popupMenus()).length === 0) {
     await run('xdotool', ['mousemove', '1279', '1023']);
     return null;
   }
+  const drawn = shows ?? /\w{3}/;
   const screen = join(outputDir, `${name}-screen.png`);
   const shot = join(outputDir, `${name}.png`);
   const words = await waitFor(`the words of ${name}`, async () => {
@@ -286,13 +289,13 @@ it('keeps only the editing items of its menu', async () => {
   expect(editing).toMatch(/Cut/);
   expect(editing).toMatch(/Paste/);
 
-  const header = await menuWordsAt(await screenPoint(await one('the page header', headerPath)), 'menu-on-the-page', /\w{3}/);
+  const header = await menuWordsAt(await screenPoint(await one('the page header', headerPath)), 'menu-on-the-page', null);
   const link = await app.session.execute<Record<string, string>>(
     `const link = document.createElement('a'); link.href = '${other}/menu'; link.textContent = 'a link';
      link.style.cssText = 'position:fixed;left:300px;top:300px;font-size:30px;z-index:99999';
      document.body.append(link); return link;`,
   );
-  const onLink = await menuWordsAt(await screenPoint(link[ELEMENT_KEY]), 'menu-on-a-link', /\w{3}/);
+  const onLink = await menuWordsAt(await screenPoint(link[ELEMENT_KEY]), 'menu-on-a-link', null);
   for (const [where, words] of [['the page', header], ['a link', onLink]])
     expect([where, words ?? 'no menu']).not.toEqual([where, expect.stringMatching(/Open|Link|Back|Forward|Reload|Stop|Inspect/)]);
   await app.session.execute("document.querySelector('a[href$=\"/menu\"]').remove();");
