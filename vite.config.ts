@@ -73,6 +73,7 @@ export default defineConfig(({ mode }) => ({
     root: '.',
     environment: 'node',
     testTimeout: 20000,
+    setupFiles: ['frontend/testing/waitBound.ts'],
     projects: [
       {
         extends: true,

@@ -294,7 +294,7 @@ describe('an encounter started from a scheduled visit', () => {
     const visitId = await startFromSchedule(page, '11:00', null);
     expect(await nameField(page).inputValue()).toBe('Arbri H.');
     await page.getByRole('button', { name: texts.buttons.reset }).click();
-    expect(await nameField(page).inputValue()).toBe('');
+    await expect.poll(() => nameField(page).inputValue()).toBe('');
     await nameField(page).fill('Besa Krasniqi');
     await phoneField(page).fill('045111222');
     await page.getByRole('button', { name: texts.buttons.save }).click();

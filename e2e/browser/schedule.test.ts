@@ -85,11 +85,11 @@ describe('the shown week', () => {
     await page().screenshot({ path: 'build/schedule-week.png' });
 
     await page().getByRole('button', { name: 'Next week' }).click();
-    expect(await weekLabel().innerText()).toBe('Mar 16 – Mar 22, 2026');
+    await expect.poll(() => weekLabel().innerText()).toBe('Mar 16 – Mar 22, 2026');
     await expect.poll(() => chipTexts(slot('2026-03-16 07:00'))).toEqual(['Next Monday']);
     expect(await grid().getByText('Sunday Evening').count()).toBe(0);
     await todayButton().click();
-    expect(await weekLabel().innerText()).toBe('Mar 9 – Mar 15, 2026');
+    await expect.poll(() => weekLabel().innerText()).toBe('Mar 9 – Mar 15, 2026');
     expect(await todayButton().count()).toBe(0);
   });
 });
@@ -107,7 +107,7 @@ describe('booking', () => {
 
     await lookup().fill('beri');
     await dialog().getByRole('option').first().click();
-    expect(await dialog().getByTestId('linked-patient').innerText()).toContain('Ana Berisha');
+    await expect.poll(() => dialog().getByTestId('linked-patient').innerText()).toContain('Ana Berisha');
     expect(await field('Patient Name').inputValue()).toBe('Ana Berisha');
     expect(await field('Patient Name').isDisabled()).toBe(true);
 
@@ -178,11 +178,11 @@ describe('booking', () => {
     await lookup().press('ArrowDown');
     await lookup().press('ArrowDown');
     await lookup().press('Enter');
-    expect(await dialog().getByTestId('linked-patient').innerText()).toContain('Anila Dema');
+    await expect.poll(() => dialog().getByTestId('linked-patient').innerText()).toContain('Anila Dema');
     expect(await storedVisits()).toEqual([]);
 
     await dialog().getByRole('button', { name: 'Unlink patient' }).click();
-    expect(await field('Patient Name').inputValue()).toBe('');
+    await expect.poll(() => field('Patient Name').inputValue()).toBe('');
     await lookup().pressSequentially('ana');
     await expect.poll(() => dialog().getByRole('option').count()).toBe(1);
     await lookup().press('Escape');
@@ -232,9 +232,10 @@ describe('a booked visit', () => {
     await schedule({ patientName: 'Second', phone: '2', scheduledAt: '2026-03-12T09:15' });
     await openSchedule();
     await expect.poll(() => chipTexts(slot('2026-03-12 09:00'))).toEqual(['First']);
-    expect(await chipTexts(slot('2026-03-12 09:15'))).toEqual(['2 visits']);
-    expect(await upcomingHeader().innerText()).toContain('2');
-    expect(await page().getByText('2 scheduled').count()).toBe(1);
+    await expect.poll(() => chipTexts(slot('2026-03-12 09:15'))).toEqual(['2 visits']);
+    // The counts come with the upcoming visits' own load, which may follow the week's.
+    await expect.poll(() => upcomingHeader().innerText()).toContain('2');
+    await expect.poll(() => page().getByText('2 scheduled').count()).toBe(1);
 
     await slot('2026-03-12 09:15').getByRole('button').click();
     expect(await dialog().getByText('09:15 — Thu 12').count()).toBe(1);

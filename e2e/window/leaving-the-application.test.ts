@@ -73,27 +73,46 @@ async function theNoteAsTyped(how: string): Promise<void> {
 
 // The shell says so when it refuses a navigation: the page is then still the application's, with the
 // note as it was typed.
+const refusal = (destination: string) => `dorvel: the window stays on the application; refused a navigation to ${destination}`;
+const refusals = async () => (await readFile(app.driver.appLog, 'utf8')).split('\n').filter((line) => line.includes('refused a navigation'));
 let refusalsSeen = 0;
 async function expectRefused(how: string, destination: string, timeoutMs?: number): Promise<void> {
   const lines = await waitFor(`the refusal of ${how}`, async () => {
-    const found = (await readFile(app.driver.appLog, 'utf8')).split('\n').filter((line) => line.includes('refused a navigation'));
+    const found = await refusals();
     return found.length > refusalsSeen && found;
   }, timeoutMs);
   refusalsSeen = lines.length;
-  expect([how, lines.at(-1)]).toEqual([how, `dorvel: the window stays on the application; refused a navigation to ${destination}`]);
+  expect([how, lines.at(-1)]).toEqual([how, refusal(destination)]);
   await theNoteAsTyped(how);
 }
 
-// A way out that the web view does not even begin leaves no sign to wait for: the page is given a
-// moment in which a navigation would have started, then looked at.
+// A way out that the web view does not even begin leaves no sign of its own. A navigation the page
+// starts after it, to an origin of its own, is refused and said; had the way out begun one, its
+// refusal would be said before.
 async function expectTheNoteKept(how: string): Promise<void> {
-  await new Promise((done) => setTimeout(done, 1500));
+  const marker = other.replace('127.0.0.1', 'localhost');
+  await app.session.execute(`location.href = '${marker}/after';`);
+  const lines = await waitFor(`the refusal of a navigation after ${how}`, async () => {
+    const found = await refusals();
+    return found.at(-1) === refusal(marker) && found;
+  });
+  expect([how, lines.slice(refusalsSeen)]).toEqual([how, [refusal(marker)]]);
+  refusalsSeen = lines.length;
   await theNoteAsTyped(how);
 }
 
+// Presses the keys and waits until the page has seen each of them let go: the web view has then
+// done all it does with them. The page counts releases in the capture phase, before its own handlers.
 async function press(...keys: string[]): Promise<void> {
+  const released = () => app.session.execute<number>(
+    "if (window.__released === undefined) { window.__released = 0; addEventListener('keyup', () => window.__released++, true); }" +
+      ' return window.__released;',
+  );
+  const before = await released();
   await run('xdotool', ['windowfocus', '--sync', await windowId()]);
   await run('xdotool', ['key', '--clearmodifiers', ...keys]);
+  const count = keys.join('+').split('+').length;
+  await waitFor(`the page to see ${keys.join(' ')} let go`, async () => (await released()) >= before + count);
 }
 
 // Presses on the source's window, moves over the page in steps as a hand would, and lets go there.
@@ -229,35 +248,56 @@ it('reloads and steps back on no key', async () => {
   await expectTheNoteKept('BackSpace outside a field');
 }, 60_000);
 
-// The words of the menu the web view pops up on a right click at the point.
-async function menuWordsAt(point: [number, number], name: string): Promise<string> {
+const popupMenus = async () => (await run(join(shellBuild, 'dorvel_x_window'), ['menus'])).stdout.trim().split('\n').filter(Boolean);
+
+// The words of the menu the web view pops up on a right click at the point, or null when none pops
+// up. `shows` matches the words of a menu that must pop up: it is waited for until they are drawn.
+// Where none must (null), the shell has decided on the menu once the page has had the click's
+// contextmenu event and answered a script after it.
+async function menuWordsAt(point: [number, number], name: string, shows: RegExp | null): Promise<string | null> {
+  const menus = () => app.session.execute<number>(
+    "if (window.__menus === undefined) { window.__menus = 0; addEventListener('contextmenu', () => window.__menus++, true); }" +
+      ' return window.__menus;',
+  );
+  const before = await menus();
   await run('xdotool', ['mousemove', String(point[0]), String(point[1]), 'click', '3']);
-  await new Promise((done) => setTimeout(done, 800));
+  await waitFor(`the page to have the right click of ${name}`, async () => (await menus()) > before);
+  if (shows) await waitFor(`the menu of ${name}`, async () => (await popupMenus()).length > 0);
+  if ((await popupMenus()).length === 0) {
+    await run('xdotool', ['mousemove', '1279', '1023']);
+    return null;
+  }
+  const drawn = shows ?? /\w{3}/;
   const screen = join(outputDir, `${name}-screen.png`);
-  await run('import', ['-window', 'root', screen]);
   const shot = join(outputDir, `${name}.png`);
-  await run('convert', [screen, '-crop', `420x420+${point[0]}+${point[1]}`, '+repage', '-resize', '200%', shot]);
-  const { stdout } = await run('tesseract', [shot, '-', '--psm', '6'], { env: { ...process.env, OMP_THREAD_LIMIT: '1' } });
+  const words = await waitFor(`the words of ${name}`, async () => {
+    await run('import', ['-window', 'root', screen]);
+    await run('convert', [screen, '-crop', `420x420+${point[0]}+${point[1]}`, '+repage', '-resize', '200%', shot]);
+    const { stdout } = await run('tesseract', [shot, '-', '--psm', '6'], { env: { ...process.env, OMP_THREAD_LIMIT: '1' } });
+    const read = stdout.replace(/\s+/g, ' ');
+    return drawn.test(read) && read;
+  });
   await run('xdotool', ['key', 'Escape', 'mousemove', '1279', '1023']);
-  return stdout.replace(/\s+/g, ' ');
+  await waitFor(`the menu of ${name} to close`, async () => (await popupMenus()).length === 0);
+  return words;
 }
 
 it('keeps only the editing items of its menu', async () => {
   const field = await one('the first note field', '//textarea');
   await app.session.execute('arguments[0].select();', [{ [ELEMENT_KEY]: field }]);
-  const editing = await menuWordsAt(await screenPoint(field), 'menu-on-the-note');
+  const editing = await menuWordsAt(await screenPoint(field), 'menu-on-the-note', /^(?=.*Cut)(?=.*Paste)/);
   expect(editing).toMatch(/Cut/);
   expect(editing).toMatch(/Paste/);
 
-  const header = await menuWordsAt(await screenPoint(await one('the page header', headerPath)), 'menu-on-the-page');
+  const header = await menuWordsAt(await screenPoint(await one('the page header', headerPath)), 'menu-on-the-page', null);
   const link = await app.session.execute<Record<string, string>>(
     `const link = document.createElement('a'); link.href = '${other}/menu'; link.textContent = 'a link';
      link.style.cssText = 'position:fixed;left:300px;top:300px;font-size:30px;z-index:99999';
      document.body.append(link); return link;`,
   );
-  const onLink = await menuWordsAt(await screenPoint(link[ELEMENT_KEY]), 'menu-on-a-link');
+  const onLink = await menuWordsAt(await screenPoint(link[ELEMENT_KEY]), 'menu-on-a-link', null);
   for (const [where, words] of [['the page', header], ['a link', onLink]])
-    expect([where, words]).not.toEqual([where, expect.stringMatching(/Open|Link|Back|Forward|Reload|Stop|Inspect/)]);
+    expect([where, words ?? 'no menu']).not.toEqual([where, expect.stringMatching(/Open|Link|Back|Forward|Reload|Stop|Inspect/)]);
   await app.session.execute("document.querySelector('a[href$=\"/menu\"]').remove();");
   await theNoteAsTyped('the menus');
   expect(asked).toEqual([]);

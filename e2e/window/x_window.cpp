@@ -6,6 +6,7 @@
 //   x_window wait-dialog <title> <ms>    waits for a window transient for the titled one (a
 //                                        modal dialog) and prints its id
 //   x_window close-id <id>               asks the window with that id to close
+//   x_window menus                       prints the geometry WxH+X+Y of each mapped popup menu
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -56,6 +57,38 @@ std::optional<Window> find_dialog(Display* display, const std::string& title) {
     Window parent = 0;
     return XGetTransientForHint(display, w, &parent) && parent == *owner;
   });
+}
+
+// The toolkit marks the window of a popped-up menu with the popup-menu window type.
+bool is_popup_menu(Display* display, Window window) {
+  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom menu = XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, type, 0, 16, False, XA_ATOM, &actual, &format, &count, &after, &data) !=
+          Success ||
+      !data)
+    return false;
+  bool found = false;
+  for (unsigned long i = 0; i < count && format == 32; ++i) found = found || reinterpret_cast<Atom*>(data)[i] == menu;
+  XFree(data);
+  return found;
+}
+
+int print_menus(Display* display) {
+  Window root_return, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count)) return 1;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
+        is_popup_menu(display, children[i]))
+      std::printf("%dx%d+%d+%d\n", a.width, a.height, a.x, a.y);
+  }
+  if (children) XFree(children);
+  return 0;
 }
 
 // Waits for X events (a window mapped or renamed) until the deadline; false on timeout.
@@ -150,9 +183,9 @@ Display* open_display() {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   const bool waits = command == "wait" || command == "wait-dialog";
-  if (argc != (waits ? 4 : 3)) {
+  if (argc != (waits ? 4 : command == "menus" ? 2 : 3)) {
     std::fprintf(stderr,
-                 "usage: x_window wait|wait-dialog <title> <timeout-ms> | close <title> | close-id <id>\n");
+                 "usage: x_window wait|wait-dialog <title> <timeout-ms> | close <title> | close-id <id> | menus\n");
     return 2;
   }
   Display* display = open_display();
@@ -165,6 +198,7 @@ int main(int argc, char** argv) {
              : command == "wait-dialog" ? wait_for_dialog(display, argv[2], std::atol(argv[3]))
              : command == "close"       ? close_window(display, argv[2])
              : command == "close-id"    ? send_delete(display, std::strtoul(argv[2], nullptr, 0))
+             : command == "menus"       ? print_menus(display)
                                         : 2;
   XCloseDisplay(display);
   return code;

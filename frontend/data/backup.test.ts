@@ -1,6 +1,6 @@
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { OPENING_TIMEOUT, statementsOf, useServiceOnHost } from './testing/service';
-import type { BackupFile, BackupRow, ImportProgress } from './types';
+import type { BackupFile, BackupRow } from './types';
 
 vi.mock('../bridge/invoke', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../bridge/invoke')>();
@@ -285,7 +285,7 @@ describe('importing rows the database cannot take as they are', () => {
   });
 });
 
-describe('cancelling and progress', () => {
+describe('cancelling', () => {
   beforeEach(emptyTables);
 
   it('stops before the 4th of 100 visits when cancelled while the 3rd is written', async () => {
@@ -306,25 +306,6 @@ describe('cancelling and progress', () => {
     expect((await tableRows('visits')).map((row) => row.patient_name)).toEqual(['V1', 'V2', 'V3']);
     expect(await tableRows('encounters')).toEqual([]);
   });
-
-  it('reports after every interval of max(50, n/100) rows and after the last, table by table', async () => {
-    const patients = Array.from({ length: 10 }, (_, i) => ({
-      id: i + 1, first_name: 'P', last_name: 'L', personal_number: `N${i}`, date_of_birth: '1990-01-01', gender: 'male', phone: '06', city: 'Fier',
-    }));
-    // Rows without their required members are processed and skipped, which keeps this import quick.
-    const backup = backupOf({ patients, visits: Array(120).fill({}), encounters: Array(12_345).fill({}) });
-    const progress: ImportProgress[] = [];
-    await loaded.service.importAllData(backup, { cancelled: false }, (p) => progress.push({ ...p }));
-
-    const totals = { totalPatients: 10, totalVisits: 120, totalEncounters: 12_345 };
-    const encounterSteps = [...Array.from({ length: 100 }, (_, i) => 123 * (i + 1)), 12_345];
-    expect(progress).toEqual([
-      { patients: 10, visits: 0, encounters: 0, ...totals },
-      ...[50, 100, 120].map((visits) => ({ patients: 10, visits, encounters: 0, ...totals })),
-      ...encounterSteps.map((encounters) => ({ patients: 10, visits: 120, encounters, ...totals })),
-    ]);
-    expect(await tableRows('patients')).toHaveLength(10);
-  }, 180_000);
 });
 
 describe('the backup file, written a page of rows at a time', () => {

@@ -52,6 +52,10 @@ function table<const N extends string, const C extends readonly Column[]>(name: 
 
 export const GENDERS = ['male', 'female', 'other'] as const;
 export const VISIT_STATUSES = ['scheduled', 'completed', 'cancelled'] as const;
+// The blood types the patient screens offer, each screen in its own order. The column takes any
+// text, as a backup may hold one.
+export const BLOOD_TYPES = ['A+', 'A-', 'B+', 'B-', 'AB+', 'AB-', 'O+', 'O-'] as const;
+export type BloodType = (typeof BLOOD_TYPES)[number];
 
 // Given to the tables that carry them, in the second round of additions.
 const BOOKKEEPING = [

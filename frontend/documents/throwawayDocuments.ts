@@ -1,4 +1,5 @@
 import type { ClinicProfile, Encounter, Patient } from '../data';
+import { ENCOUNTER_READ, PATIENT_FULL, encounters, nullForm, patients } from '../data/tables';
 import type { EncounterSnapshot } from '../encounters/encounterSnapshot';
 import type { DocumentInputs } from './documentRequest';
 
@@ -26,7 +27,9 @@ export const throwawaySnapshot: EncounterSnapshot = {
   weight: 70,
 };
 
+// A column added later is NULL here; the ones given make every part of the history.
 const patient: Patient = {
+  ...nullForm(patients, PATIENT_FULL),
   id: 0,
   firstName: 'A',
   lastName: 'B',
@@ -43,6 +46,7 @@ const patient: Patient = {
 };
 
 const encounter: Encounter = {
+  ...nullForm(encounters, ENCOUNTER_READ),
   id: 0,
   visitId: null,
   patientId: 0,

@@ -99,7 +99,7 @@ const shownNames = () =>
     .queryAllByRole('button')
     .filter((button) => button.hasAttribute('aria-expanded'))
     .map((button) => within(button).getByText(/^[A-Z][a-z]+ [A-Z][a-z]+$/).textContent);
-const searchStarted = (count: number) => vi.waitFor(() => expect(loads).toHaveLength(count), { timeout: 1000 });
+const searchStarted = (count: number) => vi.waitFor(() => expect(loads).toHaveLength(count));
 const searchBox = () => screen.getByRole('textbox', { name: 'pastVisits.searchPlaceholder' });
 
 describe('PastVisitsScreen', () => {

@@ -20,8 +20,11 @@ import {
   emptyPatientForm,
   genderLabelKeys,
   missingRequiredFields,
-  patientFieldTexts,
+  patientFieldOrder,
+  patientFields,
   registrationBloodTypes,
+  requiredPatientFields,
+  type PatientField,
   type PatientFormValues,
 } from './patientFormValues';
 import { registrationFailureKey } from './registrationFailure';
@@ -63,7 +66,19 @@ export interface PatientFormProps {
   onCancel?: () => void;
 }
 
-type TextField = Exclude<keyof PatientFormValues, 'gender' | 'bloodType'>;
+// The form's two sections, their fields in this order.
+const personalFields = ['firstName', 'lastName', 'personalNumber', 'dateOfBirth', 'gender', 'phone', 'city', 'email'] as const;
+const medicalFields = ['bloodType', 'allergies', 'medicalHistory'] as const;
+export const registrationFields = patientFieldOrder([...personalFields, ...medicalFields]);
+
+const icons: Partial<Record<PatientField, ReactElement>> = {
+  firstName: <PersonRegular />,
+  lastName: <PersonRegular />,
+  dateOfBirth: <CalendarRegular />,
+  phone: <PhoneRegular />,
+  email: <MailRegular />,
+};
+const isRequired = (field: PatientField) => (requiredPatientFields as readonly PatientField[]).includes(field);
 
 export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
   const styles = useStyles();
@@ -78,8 +93,8 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
 
   useAskBeforeLeaving(sameFields(values, emptyPatientForm) ? null : 'closing.unsavedWork');
 
-  const missing = submitted ? missingRequiredFields(values) : new Set<keyof PatientFormValues>();
-  const set = (field: keyof PatientFormValues, value: string) => setValues((current) => ({ ...current, [field]: value }));
+  const missing = submitted ? missingRequiredFields(values) : new Set<PatientField>();
+  const set = (field: PatientField, value: string) => setValues((current) => ({ ...current, [field]: value }));
   const reset = () => {
     setSubmitted(false);
     setValues(emptyPatientForm);
@@ -103,89 +118,90 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
     }
   };
 
-  const placeholder = (field: keyof PatientFormValues) => {
-    const { placeholderKey } = patientFieldTexts[field];
+  const placeholder = (field: PatientField) => {
+    const { placeholderKey } = patientFields[field];
     return placeholderKey && t(placeholderKey);
   };
-  const fieldProps = (field: keyof PatientFormValues, required: boolean) => ({
-    label: t(patientFieldTexts[field].labelKey),
-    required,
+  const fieldProps = (field: PatientField) => ({
+    label: t(patientFields[field].labelKey),
+    required: isRequired(field),
     validationState: missing.has(field) ? ('error' as const) : ('none' as const),
     validationMessage: missing.has(field) ? t('patientRegistration.required') : undefined,
   });
-  const textInput = (
-    field: TextField,
-    { type = 'text', icon, required = true }: { type?: 'text' | 'date' | 'tel' | 'email'; icon?: ReactElement; required?: boolean } = {},
-  ) => (
-    <Field {...fieldProps(field, required)}>
-      {type === 'date' ? (
-        <DateInput name={field} value={values[field]} contentBefore={icon} onChange={(_, data) => set(field, data.value)} />
-      ) : (
-        <Input
-          type={type}
-          name={field}
-          value={values[field]}
-          contentBefore={icon}
-          placeholder={placeholder(field)}
-          onChange={(_, data) => set(field, field === 'phone' ? filterPhone(data.value) : data.value)}
-        />
-      )}
-    </Field>
-  );
-  const textArea = (field: 'allergies' | 'medicalHistory') => (
-    <Field {...fieldProps(field, false)} className={styles.wide}>
-      <Textarea
-        name={field}
-        className={styles.textarea}
-        value={values[field]}
-        placeholder={placeholder(field)}
-        onChange={(_, data) => set(field, data.value)}
-      />
-    </Field>
-  );
+  const input = (field: PatientField) => {
+    const { kind } = patientFields[field];
+    switch (kind) {
+      case 'date':
+        return (
+          <Field key={field} {...fieldProps(field)}>
+            <DateInput name={field} value={values[field]} contentBefore={icons[field]} onChange={(_, data) => set(field, data.value)} />
+          </Field>
+        );
+      case 'gender':
+        return (
+          <Field key={field} {...fieldProps(field)} className={styles.wide}>
+            <RadioGroup layout="horizontal" value={values[field]} onChange={(_, data) => set(field, data.value)}>
+              {GENDERS.map((gender) => (
+                <Radio key={gender} value={gender} label={t(genderLabelKeys[gender])} />
+              ))}
+            </RadioGroup>
+          </Field>
+        );
+      case 'bloodType':
+        return (
+          <Field key={field} {...fieldProps(field)}>
+            <Dropdown
+              placeholder={placeholder(field)}
+              value={values[field]}
+              selectedOptions={values[field] ? [values[field]] : []}
+              onOptionSelect={(_, data) => set(field, data.optionValue ?? '')}
+            >
+              {registrationBloodTypes.map((type) => (
+                <Option key={type} value={type}>
+                  {type}
+                </Option>
+              ))}
+            </Dropdown>
+          </Field>
+        );
+      case 'note':
+        return (
+          <Field key={field} {...fieldProps(field)} className={styles.wide}>
+            <Textarea
+              name={field}
+              className={styles.textarea}
+              value={values[field]}
+              placeholder={placeholder(field)}
+              onChange={(_, data) => set(field, data.value)}
+            />
+          </Field>
+        );
+      default:
+        return (
+          <Field key={field} {...fieldProps(field)}>
+            <Input
+              type={kind}
+              name={field}
+              value={values[field]}
+              contentBefore={icons[field]}
+              placeholder={placeholder(field)}
+              onChange={(_, data) => set(field, field === 'phone' ? filterPhone(data.value) : data.value)}
+            />
+          </Field>
+        );
+    }
+  };
 
   return (
     <form onSubmit={(event) => void submit(event)}>
       <Text weight="semibold" className={styles.sectionLabel}>
         {t('patientRegistration.personalInfo')}
       </Text>
-      <div className={styles.grid}>
-        {textInput('firstName', { icon: <PersonRegular /> })}
-        {textInput('lastName', { icon: <PersonRegular /> })}
-        {textInput('personalNumber')}
-        {textInput('dateOfBirth', { type: 'date', icon: <CalendarRegular /> })}
-        <Field {...fieldProps('gender', true)} className={styles.wide}>
-          <RadioGroup layout="horizontal" value={values.gender} onChange={(_, data) => set('gender', data.value)}>
-            {GENDERS.map((gender) => (
-              <Radio key={gender} value={gender} label={t(genderLabelKeys[gender])} />
-            ))}
-          </RadioGroup>
-        </Field>
-        {textInput('phone', { type: 'tel', icon: <PhoneRegular /> })}
-        {textInput('city')}
-        {textInput('email', { type: 'email', icon: <MailRegular />, required: false })}
-      </div>
+      <div className={styles.grid}>{personalFields.map(input)}</div>
       <Text weight="semibold" className={styles.sectionLabel}>
         {t('patientRegistration.medicalInfo')}
       </Text>
-      <div className={styles.grid}>
-        <Field {...fieldProps('bloodType', false)}>
-          <Dropdown
-            placeholder={t('patientRegistration.fields.bloodTypePlaceholder')}
-            value={values.bloodType}
-            selectedOptions={values.bloodType ? [values.bloodType] : []}
-            onOptionSelect={(_, data) => set('bloodType', data.optionValue ?? '')}
-          >
-            {registrationBloodTypes.map((type) => (
-              <Option key={type} value={type}>
-                {type}
-              </Option>
-            ))}
-          </Dropdown>
-        </Field>
-        {textArea('allergies')}
-        {textArea('medicalHistory')}
-      </div>
+      <div className={styles.grid}>{medicalFields.map(input)}</div>
       <div className={styles.buttons}>
         <Button type="button" appearance="secondary" disabled={registering} onClick={() => (onCancel ? onCancel() : reset())}>
           {t('patientRegistration.buttons.reset')}

@@ -12,11 +12,26 @@ import {
 } from '@fluentui/react-components';
 import { DismissRegular, SaveRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
-import { GENDERS } from '../data/tables';
+import { GENDERS, type BloodType } from '../data/tables';
 import { DateInput } from '../shared/DateInput';
-import { genderLabelKeys, patientFieldTexts, type PatientFormValues } from './patientFormValues';
+import { allOf } from './allOf';
+import { genderLabelKeys, patientFieldOrder, patientFields, type PatientField, type PatientFormValues } from './patientFormValues';
 
-export const detailBloodTypes = ['A+', 'A-', 'B+', 'B-', 'O+', 'O-', 'AB+', 'AB-'] as const;
+export const detailBloodTypes = allOf<BloodType>()(['A+', 'A-', 'B+', 'B-', 'O+', 'O-', 'AB+', 'AB-']);
+
+export const editorFields = patientFieldOrder([
+  'firstName',
+  'lastName',
+  'personalNumber',
+  'dateOfBirth',
+  'phone',
+  'email',
+  'city',
+  'bloodType',
+  'gender',
+  'allergies',
+  'medicalHistory',
+]);
 
 const useStyles = makeStyles({
   grid: { display: 'grid', gridTemplateColumns: 'minmax(0, 1fr) minmax(0, 1fr)', gap: tokens.spacingHorizontalM },
@@ -44,63 +59,68 @@ export interface PersonalInfoEditorProps {
 export function PersonalInfoEditor({ values, saving, onChange, onCancel, onSave }: PersonalInfoEditorProps) {
   const styles = useStyles();
   const { t } = useTranslation();
-  const label = (field: keyof PatientFormValues) => t(patientFieldTexts[field].labelKey);
-  const set = (field: keyof PatientFormValues, value: string) => onChange({ ...values, [field]: value });
-  const input = (field: keyof PatientFormValues, type: 'text' | 'date' | 'tel' | 'email' = 'text', disabled = false) => (
-    <Field label={label(field)}>
-      {type === 'date' ? (
-        <DateInput value={values[field]} disabled={disabled} onChange={(_, data) => set(field, data.value)} />
-      ) : (
-        <Input
-          type={type}
-          value={values[field]}
-          disabled={disabled}
-          // The editor opens on its first field, in the place of the button that opened it.
-          autoFocus={field === 'firstName'}
-          onChange={(_, data) => set(field, data.value)}
-        />
-      )}
-    </Field>
-  );
-  const textArea = (field: 'allergies' | 'medicalHistory') => (
-    <Field label={label(field)} className={styles.wide}>
-      <Textarea className={styles.textarea} value={values[field]} onChange={(_, data) => set(field, data.value)} />
-    </Field>
-  );
+  const label = (field: PatientField) => t(patientFields[field].labelKey);
+  const set = (field: PatientField, value: string) => onChange({ ...values, [field]: value });
+  const input = (field: PatientField) => {
+    const { kind } = patientFields[field];
+    switch (kind) {
+      case 'date':
+        return (
+          <Field key={field} label={label(field)}>
+            <DateInput value={values[field]} onChange={(_, data) => set(field, data.value)} />
+          </Field>
+        );
+      case 'gender':
+        return (
+          <Field key={field} label={label(field)} className={styles.wide}>
+            <RadioGroup layout="horizontal" value={values[field]} onChange={(_, data) => set(field, data.value)}>
+              {GENDERS.map((gender) => (
+                <Radio key={gender} value={gender} label={t(genderLabelKeys[gender])} />
+              ))}
+            </RadioGroup>
+          </Field>
+        );
+      case 'bloodType':
+        return (
+          <Field key={field} label={label(field)}>
+            <Dropdown
+              placeholder={t('patientRegistration.fields.bloodTypePlaceholder')}
+              value={values[field]}
+              selectedOptions={values[field] ? [values[field]] : []}
+              onOptionSelect={(_, data) => set(field, data.optionValue ?? '')}
+            >
+              {detailBloodTypes.map((type) => (
+                <Option key={type} value={type}>
+                  {type}
+                </Option>
+              ))}
+            </Dropdown>
+          </Field>
+        );
+      case 'note':
+        return (
+          <Field key={field} label={label(field)} className={styles.wide}>
+            <Textarea className={styles.textarea} value={values[field]} onChange={(_, data) => set(field, data.value)} />
+          </Field>
+        );
+      default:
+        return (
+          <Field key={field} label={label(field)}>
+            <Input
+              type={kind}
+              value={values[field]}
+              disabled={field === 'personalNumber'}
+              // The editor opens on its first field, in the place of the button that opened it.
+              autoFocus={field === editorFields[0]}
+              onChange={(_, data) => set(field, data.value)}
+            />
+          </Field>
+        );
+    }
+  };
   return (
     <div>
-      <div className={styles.grid}>
-        {input('firstName')}
-        {input('lastName')}
-        {input('personalNumber', 'text', true)}
-        {input('dateOfBirth', 'date')}
-        {input('phone', 'tel')}
-        {input('email', 'email')}
-        {input('city')}
-        <Field label={label('bloodType')}>
-          <Dropdown
-            placeholder={t('patientRegistration.fields.bloodTypePlaceholder')}
-            value={values.bloodType}
-            selectedOptions={values.bloodType ? [values.bloodType] : []}
-            onOptionSelect={(_, data) => set('bloodType', data.optionValue ?? '')}
-          >
-            {detailBloodTypes.map((type) => (
-              <Option key={type} value={type}>
-                {type}
-              </Option>
-            ))}
-          </Dropdown>
-        </Field>
-        <Field label={label('gender')} className={styles.wide}>
-          <RadioGroup layout="horizontal" value={values.gender} onChange={(_, data) => set('gender', data.value)}>
-            {GENDERS.map((gender) => (
-              <Radio key={gender} value={gender} label={t(genderLabelKeys[gender])} />
-            ))}
-          </RadioGroup>
-        </Field>
-        {textArea('allergies')}
-        {textArea('medicalHistory')}
-      </div>
+      <div className={styles.grid}>{editorFields.map(input)}</div>
       <div className={styles.footer}>
         <Button appearance="secondary" icon={<DismissRegular />} onClick={onCancel}>
           {t('patientDetail.cancelEdit')}

@@ -4,7 +4,12 @@ import type { Patient } from '../data';
 import { valueText } from '../i18n/valueText';
 import { DetailField } from './DetailField';
 import { formatShortDate } from './detailFormats';
-import { genderLabelKeys, patientFieldTexts, type PatientFormValues } from './patientFormValues';
+import { genderLabelKeys, patientFieldOrder, patientFields, type PatientField } from './patientFormValues';
+
+// The fields in this order; a line parts the notes from the fields above them.
+const aboveTheLine = ['firstName', 'lastName', 'personalNumber', 'dateOfBirth', 'gender', 'phone', 'email', 'city', 'bloodType'] as const;
+const belowTheLine = ['allergies', 'medicalHistory'] as const;
+export const detailFields = patientFieldOrder([...aboveTheLine, ...belowTheLine]);
 
 const useStyles = makeStyles({
   grid: {
@@ -31,23 +36,28 @@ export interface PersonalInfoViewProps {
 export function PersonalInfoView({ patient, lastAssessment }: PersonalInfoViewProps) {
   const styles = useStyles();
   const { t } = useTranslation();
-  const label = (field: keyof PatientFormValues) => t(patientFieldTexts[field].labelKey);
-  const wide = (text: string, value: string | null) =>
-    value ? <DetailField className={styles.wide} label={text} value={value} /> : null;
+  const label = (field: PatientField) => t(patientFields[field].labelKey);
+  const shown = (field: PatientField): string | null => {
+    const value = patient[field];
+    switch (patientFields[field].kind) {
+      case 'date':
+        return value ? formatShortDate(value) : '';
+      case 'gender':
+        return patient.gender ? valueText(t, genderLabelKeys, patient.gender) : '';
+      default:
+        return value;
+    }
+  };
+  // A note shows only when it holds something, over the whole width.
+  const wide = (text: string, value: string | null, key?: string) =>
+    value ? <DetailField key={key} className={styles.wide} label={text} value={value} /> : null;
+  const field = (name: PatientField) =>
+    patientFields[name].kind === 'note' ? wide(label(name), shown(name), name) : <DetailField key={name} label={label(name)} value={shown(name)} />;
   return (
     <div className={styles.grid}>
-      <DetailField label={label('firstName')} value={patient.firstName} />
-      <DetailField label={label('lastName')} value={patient.lastName} />
-      <DetailField label={label('personalNumber')} value={patient.personalNumber} />
-      <DetailField label={label('dateOfBirth')} value={patient.dateOfBirth ? formatShortDate(patient.dateOfBirth) : ''} />
-      <DetailField label={label('gender')} value={patient.gender ? valueText(t, genderLabelKeys, patient.gender) : ''} />
-      <DetailField label={label('phone')} value={patient.phone} />
-      <DetailField label={label('email')} value={patient.email} />
-      <DetailField label={label('city')} value={patient.city} />
-      <DetailField label={label('bloodType')} value={patient.bloodType} />
+      {aboveTheLine.map(field)}
       <div className={styles.divider} role="separator" />
-      {wide(label('allergies'), patient.allergies)}
-      {wide(label('medicalHistory'), patient.medicalHistory)}
+      {belowTheLine.map(field)}
       {wide(t('patientDetail.lastAssessment'), lastAssessment)}
     </div>
   );
