@@ -19,7 +19,7 @@ namespace {
 
 class Unused final : public platform::Launcher, public platform::PageScripts, public platform::AppControl {
  public:
-  void open(const std::string&, const std::optional<std::string>&) override {}
+  void open(const std::string&) override {}
   void add(std::string) override {}
   void restart() override {}
 };

@@ -339,7 +339,6 @@ it('writes through the save picker where there is one, and writes nothing when i
 
 interface Opened {
   target: string;
-  with: string | null;
 }
 
 async function openedTargets(): Promise<Opened[]> {
@@ -397,7 +396,7 @@ it('prints into the temporary directory under the date of the stored digits and 
 
   const path = join(app.host.tempDir, 'visit-Ana-Berisha-2025-03-07.html');
   await expect.poll(async () => (await openedTargets()).slice(before), { timeout: 20_000 }).toEqual([
-    { target: `file://${path}`, with: null },
+    { target: `file://${path}` },
   ]);
   const text = await printedText(path);
   expect(text).toMatch(/Ana\s+Berisha/);

@@ -9,7 +9,7 @@ interface Exposed {
 }
 declare const window: { __dorvel: Exposed; location: Location };
 
-type Opened = { target: string; with: string | null }[];
+type Opened = { target: string }[];
 
 let host: TestHost;
 let browser: TestBrowser;
@@ -53,7 +53,7 @@ it('sends a target=_blank mailto: link to the opener and leaves a plain link to 
   await page.click('#plain');
   await page.waitForFunction(() => window.location.hash === '#plain');
   await page.click('#mail');
-  await expect.poll(opened).toEqual([{ target: 'mailto:doctor@example.org?subject=Visit', with: null }]);
+  await expect.poll(opened).toEqual([{ target: 'mailto:doctor@example.org?subject=Visit' }]);
   expect(browser.context.pages()).toHaveLength(1);
 });
 
@@ -74,7 +74,7 @@ it('writes a page into the temporary directory and opens its file:// URL', async
   const file = join(host.tempDir, 'visit-Ana-Hoxha-2026-12-16.html');
   expect(await readFile(file, 'utf8')).toBe('<!doctype html><p>Ana Hoxha</p>');
   expect((await stat(file)).mode & 0o777).toBe(0o600);
-  expect(await opened()).toContainEqual({ target: result.url, with: null });
+  expect(await opened()).toContainEqual({ target: result.url });
 });
 
 it('refuses a write outside the temporary directory and writes nothing', async () => {

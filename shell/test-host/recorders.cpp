@@ -4,9 +4,9 @@
 
 namespace dorvel::test_host {
 
-void RecordingLauncher::open(const std::string& target, const std::optional<std::string>& with) {
+void RecordingLauncher::open(const std::string& target) {
   std::lock_guard lock(mutex_);
-  opened_.push_back({{"target", target}, {"with", with ? nlohmann::json(*with) : nlohmann::json()}});
+  opened_.push_back({{"target", target}});
 }
 
 nlohmann::json RecordingLauncher::opened() const {

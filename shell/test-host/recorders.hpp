@@ -17,8 +17,8 @@ namespace dorvel::test_host {
 
 class RecordingLauncher final : public platform::Launcher {
  public:
-  void open(const std::string& target, const std::optional<std::string>& with) override;
-  nlohmann::json opened() const;  // [{"target", "with"}] in call order
+  void open(const std::string& target) override;
+  nlohmann::json opened() const;  // [{"target"}] in call order
 
  private:
   mutable std::mutex mutex_;

@@ -25,7 +25,6 @@ TEST_F(Opener, OpensAnAdmittedUrlWithTheDefaultApplication) {
   }
   ASSERT_EQ(shell_.launcher.opened.size(), 3u);
   EXPECT_EQ(shell_.launcher.opened[0].target, "file:///tmp/visit-Ana-2026-12-16.html");
-  EXPECT_FALSE(shell_.launcher.opened[0].with);
 }
 
 TEST_F(Opener, RefusesAUrlOutsideItsScopesAndOpensNothing) {
@@ -72,7 +71,7 @@ TEST_F(Opener, RefusesEveryCallThatNamesAProgramToOpenWith) {
 
 TEST_F(Opener, ReportsALaunchFailure) {
   struct FailingLauncher : platform::Launcher {
-    void open(const std::string&, const std::optional<std::string>&) override {
+    void open(const std::string&) override {
       throw std::runtime_error("no application is registered for this file");
     }
   } failing;

@@ -3,7 +3,6 @@
 // synchronously.
 #include <asio/io_context.hpp>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,9 @@ namespace dorvel::testing {
 struct RecordingLauncher : platform::Launcher {
   struct Opened {
     std::string target;
-    std::optional<std::string> with;
   };
   std::vector<Opened> opened;
-  void open(const std::string& target, const std::optional<std::string>& with) override {
-    opened.push_back({target, with});
-  }
+  void open(const std::string& target) override { opened.push_back({target}); }
 };
 
 struct RecordingPageScripts : platform::PageScripts {

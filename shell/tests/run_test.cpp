@@ -40,7 +40,7 @@ class InlineThread final : public platform::MainThread {
 };
 class NoLauncher final : public platform::Launcher {
  public:
-  void open(const std::string&, const std::optional<std::string>&) override {}
+  void open(const std::string&) override {}
 };
 class NoScripts final : public platform::PageScripts {
  public:

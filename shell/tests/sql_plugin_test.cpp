@@ -31,7 +31,7 @@ class AdmitAll final : public bridge::CommandCheck {
 
 class Unused final : public platform::Launcher, public platform::PageScripts, public platform::AppControl {
  public:
-  void open(const std::string&, const std::optional<std::string>&) override {}
+  void open(const std::string&) override {}
   void add(std::string) override {}
   void restart() override {}
 };

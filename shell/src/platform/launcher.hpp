@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 
 namespace dorvel::platform {
@@ -8,11 +7,9 @@ namespace dorvel::platform {
 class Launcher {
  public:
   virtual ~Launcher() = default;
-  // Without `with`, the system's default application. `with` names one application, a desktop-entry
-  // id ("<name>.desktop") or a program (a name on PATH, or an absolute path), started with `target`
-  // as its only argument; it is never read as a command line.
+  // With the system's default application; never a program the caller names.
   // Throws std::runtime_error with the system's message when nothing could be started.
-  virtual void open(const std::string& target, const std::optional<std::string>& with) = 0;
+  virtual void open(const std::string& target) = 0;
 };
 
 }  // namespace dorvel::platform

@@ -50,7 +50,7 @@ struct Answer {
 
 class NoLauncher final : public platform::Launcher {
  public:
-  void open(const std::string&, const std::optional<std::string>&) override {}
+  void open(const std::string&) override {}
 };
 class NoPageScripts final : public platform::PageScripts {
  public:

@@ -100,7 +100,7 @@ void DownloadNotice::hide() {
 
 void DownloadNotice::open(const std::filesystem::path& target) {
   try {
-    launcher_.open(target.string(), std::nullopt);
+    launcher_.open(target.string());
     hide();
   } catch (const std::exception&) {
     const auto& texts = platform::shell_texts(page_language(view_));

@@ -3,11 +3,10 @@
 
 namespace dorvel::platform::gtk {
 
-// Opens with the default application GIO knows for the URL's scheme or the file's type, or with
-// the named one.
+// Opens with the default application GIO knows for the URL's scheme or the file's type.
 class GioLauncher final : public Launcher {
  public:
-  void open(const std::string& target, const std::optional<std::string>& with) override;
+  void open(const std::string& target) override;
 };
 
 }  // namespace dorvel::platform::gtk

@@ -31,7 +31,7 @@ void open_outside(WebKitNavigationAction* action, Launcher& launcher) {
   const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (!opens_outside(uri)) return;
   try {
-    launcher.open(uri, std::nullopt);
+    launcher.open(uri);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "dorvel: could not open %s: %s\n", uri.c_str(), e.what());
   }

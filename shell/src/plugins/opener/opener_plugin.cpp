@@ -66,7 +66,7 @@ class OpenerPlugin final : public Plugin {
 
   void launch(bridge::Invocation& call, const std::string& target) const {
     try {
-      launcher_->open(target, std::nullopt);
+      launcher_->open(target);
     } catch (const std::exception& e) {
       return call.reject(e.what());
     }
