@@ -319,12 +319,17 @@ TEST_F(UpdaterPlugin, SkipsEndpointsWithoutAReadableManifest) {
   server_.set("bad-version", 200,
               R"({"version": "1.9", "url": "https://127.0.0.1/u", "signature": "c2ln"})");
   server_.set("no-download", 200, R"({"version": "1.9.0"})");
+  // Kept and handed on whole, a value this deep would overflow the stack of whatever copies it.
+  const std::size_t depth = 100000;
+  server_.set("deep", 200,
+              R"({"version": "2.0.0", "url": "https://127.0.0.1/u", "signature": "c2ln", "extra": )" +
+                  std::string(depth, '[') + std::string(depth, ']') + "}");
   server_.set("good", 200,
               manifest("1.9.0", {{"url", "https://127.0.0.1/u"}, {"signature", "c2ln"}}).dump());
   const std::vector<std::string> unreadable = {
       untrusted.url("latest.json"), server_.url("missing"),    server_.url("error"),
       server_.url("garbage"),       server_.url("no-version"), server_.url("bad-version"),
-      server_.url("no-download")};
+      server_.url("no-download"),   server_.url("deep")};
 
   auto answer = check(*plugin(unreadable));
   EXPECT_FALSE(answer.ok);

@@ -1,5 +1,7 @@
 #include "plugins/updater/release_manifest.hpp"
 
+#include "bridge/json_nesting.hpp"
+
 namespace dorvel::plugins::updater {
 
 namespace {
@@ -34,7 +36,8 @@ std::optional<Download> ReleaseManifest::download_for(std::string_view platform)
 }
 
 std::optional<ReleaseManifest> parse_manifest(std::string_view text) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
+  // The manifest is kept and handed to the page whole, so it is bounded as the page's own JSON is.
+  auto json = bridge::parse_page_json(text);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
   auto version = json.find("version");
   if (version == json.end() || !version->is_string()) return std::nullopt;
