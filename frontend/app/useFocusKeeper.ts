@@ -1,0 +1,108 @@
+import { useEffect } from 'react';
+import { useFocusFinders } from '@fluentui/react-components';
+import { screenAreaAttribute, screenTitleAttribute } from '../shared/screenFocus';
+
+// The controls that the window's engine does not focus when they are clicked.
+const clickedControl =
+  'button, a[href], input[type="checkbox"], input[type="radio"], [role="button"], [role="tab"], [role="checkbox"], [role="radio"], [role="switch"]';
+
+
+const fell = () => document.activeElement === null || document.activeElement === document.body;
+
+const canTakeFocus = (element: HTMLElement) =>
+  element.isConnected && !(element as HTMLButtonElement).disabled && element.getClientRects().length > 0;
+
+// The focus never rests on the page's body, where Enter and Space do nothing until Tab is pressed.
+// The window's engine leaves it there when a clicked button was not focused, when the focused
+// control is disabled while its action runs, and when it is removed with the screen or dialog that
+// held it. The control that had it takes it back as soon as it can; one that is gone leaves it to
+// the dialog's opener, which the toolkit gives it back to, or else to the first control of the
+// screen on view (its title while it has none).
+export function useFocusKeeper(): void {
+  const { findFirstFocusable } = useFocusFinders();
+
+  useEffect(() => {
+    // The control that had the focus last, while none has let it go on the user's press.
+    let last: HTMLElement | null = null;
+    let pressed = false;
+    let late: number | undefined;
+    let drawn: number | undefined;
+
+    const screenStart = () => {
+      const area = document.querySelector<HTMLElement>(`[${screenAreaAttribute}]`);
+      if (!area) return null;
+      return findFirstFocusable(area) ?? area.querySelector<HTMLElement>(`[${screenTitleAttribute}]`);
+    };
+
+    // After the toolkit's own hand-back to a dialog's opener, which waits a turn.
+    const giveToScreen = () => {
+      if (late !== undefined) return;
+      late = requestAnimationFrame(() =>
+        setTimeout(() => {
+          late = undefined;
+          if (fell() && last !== null && !last.isConnected) screenStart()?.focus();
+        }),
+      );
+    };
+
+    const check = () => {
+      if (!fell() || pressed || last === null) return;
+      if (!last.isConnected) giveToScreen();
+      // A disabled control is waited for: it takes the focus back when it is enabled again.
+      else if (canTakeFocus(last)) last.focus({ preventScroll: true });
+    };
+
+    // Checked once the page's change is done, and again after the engine's next drawing, which is
+    // where it lets go of a control that can no longer hold the focus.
+    const checkSoon = () => {
+      queueMicrotask(check);
+      if (drawn !== undefined) return;
+      drawn = requestAnimationFrame(() =>
+        setTimeout(() => {
+          drawn = undefined;
+          check();
+        }),
+      );
+    };
+    const onChange = () => {
+      if (fell() || (document.activeElement as HTMLButtonElement).disabled) checkSoon();
+    };
+
+    const onFocusIn = (event: FocusEvent) => {
+      if (event.target instanceof HTMLElement) last = event.target;
+    };
+    // A press on the page outside any control lets the focus go, as the user asked; one on a
+    // control gives it to the control once it is a click.
+    let onBlank = false;
+    const onPointerDown = (event: PointerEvent) => {
+      pressed = true;
+      onBlank = !(event.target instanceof Element && event.target.closest(clickedControl));
+    };
+    const onPointerUp = () => {
+      pressed = false;
+      if (onBlank && fell()) last = null;
+    };
+    const onClick = (event: MouseEvent) => {
+      const control = event.target instanceof Element ? event.target.closest<HTMLElement>(clickedControl) : null;
+      if (control && control !== document.activeElement && canTakeFocus(control)) control.focus({ preventScroll: true });
+    };
+
+    const observer = new MutationObserver(onChange);
+    observer.observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled'] });
+    document.addEventListener('focusin', onFocusIn);
+    document.addEventListener('focusout', checkSoon);
+    document.addEventListener('pointerdown', onPointerDown, true);
+    document.addEventListener('pointerup', onPointerUp, true);
+    document.addEventListener('click', onClick, true);
+    return () => {
+      observer.disconnect();
+      document.removeEventListener('focusin', onFocusIn);
+      document.removeEventListener('focusout', checkSoon);
+      document.removeEventListener('pointerdown', onPointerDown, true);
+      document.removeEventListener('pointerup', onPointerUp, true);
+      document.removeEventListener('click', onClick, true);
+      if (late !== undefined) cancelAnimationFrame(late);
+      if (drawn !== undefined) cancelAnimationFrame(drawn);
+    };
+  }, [findFirstFocusable]);
+}
