@@ -52,10 +52,10 @@ export function useFocusKeeper(): void {
       else if (canTakeFocus(last)) last.focus({ preventScroll: true });
     };
 
-    // Checked once the page's change is done, and again after the engine's next drawing, which is
-    // where it lets go of a control that can no longer hold the focus.
+    // Checked after the engine's next drawing, where it lets go of a control that can no longer
+    // hold the focus, and never while the focus is on its way: between one control's focusout and
+    // the next one's focus, it is on the body.
     const checkSoon = () => {
-      queueMicrotask(check);
       if (drawn !== undefined) return;
       drawn = requestAnimationFrame(() =>
         setTimeout(() => {
@@ -68,6 +68,9 @@ export function useFocusKeeper(): void {
       if (fell() || (document.activeElement as HTMLButtonElement).disabled) checkSoon();
     };
 
+    const onFocusOut = (event: FocusEvent) => {
+      if (event.relatedTarget === null) checkSoon();
+    };
     const onFocusIn = (event: FocusEvent) => {
       if (event.target instanceof HTMLElement) last = event.target;
     };
@@ -90,14 +93,14 @@ export function useFocusKeeper(): void {
     const observer = new MutationObserver(onChange);
     observer.observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled'] });
     document.addEventListener('focusin', onFocusIn);
-    document.addEventListener('focusout', checkSoon);
+    document.addEventListener('focusout', onFocusOut);
     document.addEventListener('pointerdown', onPointerDown, true);
     document.addEventListener('pointerup', onPointerUp, true);
     document.addEventListener('click', onClick, true);
     return () => {
       observer.disconnect();
       document.removeEventListener('focusin', onFocusIn);
-      document.removeEventListener('focusout', checkSoon);
+      document.removeEventListener('focusout', onFocusOut);
       document.removeEventListener('pointerdown', onPointerDown, true);
       document.removeEventListener('pointerup', onPointerUp, true);
       document.removeEventListener('click', onClick, true);
