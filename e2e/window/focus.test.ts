@@ -12,7 +12,8 @@ import { sqTranslation } from '../../frontend/i18n/sq';
 import { backupFileName } from '../../frontend/data/backup-file';
 import { HOME_CARDS } from '../../frontend/app/homeCards';
 import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
-import { press, typeText, windowId } from './desktop';
+import { daySlots } from '../../frontend/schedule/weekGrid';
+import { noKeyRepeat, press, typeText, windowId } from './desktop';
 import { registerRecorder } from './recorder';
 import { ELEMENT_KEY } from './webdriver';
 import { startWindow, type WindowRun } from './window';
@@ -27,6 +28,11 @@ beforeAll(async () => {
     openedLog = await registerRecorder(driver, 'text/html');
   });
   mainWindow = await windowId();
+  await noKeyRepeat();
+  // Every key that reaches the page.
+  await app.session.execute(`
+    window.__keysTaken = [];
+    document.addEventListener('keydown', (event) => window.__keysTaken.push(event.key), true);`);
 });
 
 afterAll(async () => {
@@ -215,12 +221,15 @@ it.each([
   await clickKeeps(texts.encounter.summary.print, () => waitFor('the printed page handed to the desktop', async () => (await printed()) > before));
 }, 300_000);
 
-// Every day of next week holds a visit at 07:45, two touching chips at 08:00 and 08:15, a
-// half-hour visit drawn in 09:00 and 09:15, and two visits that share 10:00.
-const weekRows: [time: string, stop: 'slot' | 'chip'][] = [
-  ['07:00', 'slot'], ['07:15', 'slot'], ['07:30', 'slot'], ['07:45', 'chip'], ['08:00', 'chip'], ['08:15', 'chip'],
-  ['08:30', 'slot'], ['08:45', 'slot'], ['09:00', 'chip'], ['09:15', 'chip'], ['09:30', 'slot'], ['09:45', 'slot'],
-  ['10:00', 'chip'], ['10:15', 'slot'],
+// Every day of next week holds, counted from the grid's first slot, a visit in the fourth slot,
+// two touching chips in the fifth and sixth, a half-hour visit drawn in the ninth and tenth, and two
+// visits that share the thirteenth.
+const chipRows = new Set([3, 4, 5, 8, 9, 12]);
+const weekRows: [time: string, stop: 'slot' | 'chip'][] = daySlots
+  .slice(0, 14)
+  .map(({ label }, row) => [label, chipRows.has(row) ? 'chip' : 'slot']);
+const visitsOfADay: [name: string, row: number, minutes: number][] = [
+  ['Early', 3, 15], ['Touching', 4, 15], ['Next', 5, 15], ['Long', 8, 30], ['Shared', 12, 15], ['Also', 12, 15],
 ];
 const nextWeek = Array.from({ length: 7 }, (_, day) => toDateKey(addDays(startOfWeek(new Date()), 7 + day)));
 
@@ -229,30 +238,27 @@ const focusedStop = (now: Focus) => `${now.tag === 'button' ? 'chip' : 'slot'} $
 
 // One real key, and the focus on the stop it leads to.
 async function step(key: string, day: string, row: (typeof weekRows)[number]): Promise<void> {
+  const before = await app.session.execute<number>('return window.__keysTaken.length');
   await keys(key);
   const wanted = stopName(day, row);
   await focusOn(`the ${wanted} after ${key}`, (now) => focusedStop(now) === wanted);
+  expect(await app.session.execute<string[]>('return window.__keysTaken.slice(arguments[0])', [before])).toEqual([`Arrow${key}`]);
 }
 
 it('reaches every chip of a full week by the arrows from the slots beside it, and opens it with Enter', async () => {
+  // The English run before this one left the interface in English.
   const texts = enTranslation as Texts;
   await app.session.executeAsync(
     `const { data } = window.__dorvel;
-    for (const day of arguments[0]) {
-      const visit = (name, time, durationMinutes) =>
-        data.scheduleVisit({ patientName: name + ' ' + day.slice(8), phone: '1', scheduledAt: day + 'T' + time, durationMinutes });
-      await visit('Early', '07:45', 15);
-      await visit('Touching', '08:00', 15);
-      await visit('Next', '08:15', 15);
-      await visit('Long', '09:00', 30);
-      await visit('Shared', '10:00', 15);
-      await visit('Also', '10:00', 15);
-    }`,
-    [nextWeek],
+    for (const day of arguments[0])
+      for (const [name, row, durationMinutes] of arguments[1])
+        await data.scheduleVisit({ patientName: name + ' ' + day.slice(8), phone: '1',
+          scheduledAt: day + 'T' + arguments[2][row], durationMinutes });`,
+    [nextWeek, visitsOfADay, weekRows.map(([time]) => time)],
   );
   await openFromHome(texts, texts.home.schedule.title);
-  await click(await button(texts.scheduleVisit.nextWeek).catch(() => one('next week', `//button[@aria-label = '${texts.scheduleVisit.nextWeek}']`)));
-  await waitFor('the week of chips', async () => (await app.session.findElements(`//*[@data-slot = '${nextWeek[6]} 10:00']//button`)).length === 1);
+  await click(await one('the next-week button', `//button[@aria-label = '${texts.scheduleVisit.nextWeek}']`));
+  await waitFor('the week of chips', async () => (await app.session.findElements(`//*[@data-slot = '${nextWeek[6]} ${weekRows[12][0]}']//button`)).length === 1);
   await keys('Tab');
   await focusOn(`the first slot of the week`, (now) => focusedStop(now) === stopName(nextWeek[0], weekRows[0]));
   for (const [column, day] of nextWeek.entries()) {
@@ -260,7 +266,7 @@ it('reaches every chip of a full week by the arrows from the slots beside it, an
     for (const row of weekRows.slice(1)) await step('Down', day, row);
     for (const row of weekRows.slice(0, -1).reverse()) await step('Up', day, row);
   }
-  // Across the days along the row of the chips at 07:45.
+  // Across the days along the row of the first chips.
   for (const row of weekRows.slice(1, 4)) await step('Down', nextWeek[6], row);
   for (const day of nextWeek.slice(0, -1).reverse()) await step('Left', day, weekRows[3]);
 

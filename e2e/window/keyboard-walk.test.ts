@@ -9,7 +9,7 @@ import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { sqTranslation as sq } from '../../frontend/i18n/sq';
 import { backupFileName } from '../../frontend/data/backup-file';
-import { press, typeText, windowId } from './desktop';
+import { noKeyRepeat, press, typeText, windowId } from './desktop';
 import { startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
 
@@ -20,6 +20,7 @@ let mainWindow: string;
 beforeAll(async () => {
   app = await startWindow('keyboard-walk');
   mainWindow = await windowId();
+  await noKeyRepeat();
   // Every key that reaches the page, in the order it came.
   await app.session.execute(`
     window.__keysTaken = [];

@@ -7,7 +7,11 @@ const clickedControl =
   'button, a[href], input[type="checkbox"], input[type="radio"], [role="button"], [role="tab"], [role="checkbox"], [role="radio"], [role="switch"]';
 
 
-const fell = () => document.activeElement === null || document.activeElement === document.body;
+const dialogs = '[role="dialog"], [role="alertdialog"]';
+
+// Fallen, not gone: a focus that left the page for the window's own widgets or another window is
+// the user's to bring back.
+const fell = () => document.hasFocus() && (document.activeElement === null || document.activeElement === document.body);
 
 const canTakeFocus = (element: HTMLElement) =>
   element.isConnected && !(element as HTMLButtonElement).disabled && element.getClientRects().length > 0;
@@ -17,7 +21,7 @@ const canTakeFocus = (element: HTMLElement) =>
 // control is disabled while its action runs, and when it is removed with the screen or dialog that
 // held it. The control that had it takes it back as soon as it can; one that is gone leaves it to
 // the dialog's opener, which the toolkit gives it back to, or else to the first control of the
-// screen on view (its title while it has none).
+// dialog still open or of the screen on view (its title while it has none).
 export function useFocusKeeper(): void {
   const { findFirstFocusable } = useFocusFinders();
 
@@ -28,26 +32,31 @@ export function useFocusKeeper(): void {
     let late: number | undefined;
     let drawn: number | undefined;
 
-    const screenStart = () => {
+    // The dialog the lost control was in while it is open, else the dialog on top, else the screen.
+    let lastDialog: Element | null = null;
+    const restart = () => {
+      const open = document.querySelectorAll<HTMLElement>(dialogs);
+      const dialog = lastDialog?.isConnected ? (lastDialog as HTMLElement) : open[open.length - 1];
+      if (dialog) return findFirstFocusable(dialog);
       const area = document.querySelector<HTMLElement>(`[${screenAreaAttribute}]`);
       if (!area) return null;
       return findFirstFocusable(area) ?? area.querySelector<HTMLElement>(`[${screenTitleAttribute}]`);
     };
 
     // After the toolkit's own hand-back to a dialog's opener, which waits a turn.
-    const giveToScreen = () => {
+    const restartLater = () => {
       if (late !== undefined) return;
       late = requestAnimationFrame(() =>
         setTimeout(() => {
           late = undefined;
-          if (fell() && last !== null && !last.isConnected) screenStart()?.focus();
+          if (fell() && last !== null && !last.isConnected) restart()?.focus();
         }),
       );
     };
 
     const check = () => {
       if (!fell() || pressed || last === null) return;
-      if (!last.isConnected) giveToScreen();
+      if (!last.isConnected) restartLater();
       // A disabled control is waited for: it takes the focus back when it is enabled again.
       else if (canTakeFocus(last)) last.focus({ preventScroll: true });
     };
@@ -72,7 +81,9 @@ export function useFocusKeeper(): void {
       if (event.relatedTarget === null) checkSoon();
     };
     const onFocusIn = (event: FocusEvent) => {
-      if (event.target instanceof HTMLElement) last = event.target;
+      if (!(event.target instanceof HTMLElement)) return;
+      last = event.target;
+      lastDialog = last.closest(dialogs);
     };
     // A press on the page outside any control lets the focus go, as the user asked; one on a
     // control gives it to the control once it is a click.
@@ -93,6 +104,7 @@ export function useFocusKeeper(): void {
     const observer = new MutationObserver(onChange);
     observer.observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled'] });
     document.addEventListener('focusin', onFocusIn);
+    window.addEventListener('focus', checkSoon);
     document.addEventListener('focusout', onFocusOut);
     document.addEventListener('pointerdown', onPointerDown, true);
     document.addEventListener('pointerup', onPointerUp, true);
@@ -100,6 +112,7 @@ export function useFocusKeeper(): void {
     return () => {
       observer.disconnect();
       document.removeEventListener('focusin', onFocusIn);
+      window.removeEventListener('focus', checkSoon);
       document.removeEventListener('focusout', onFocusOut);
       document.removeEventListener('pointerdown', onPointerDown, true);
       document.removeEventListener('pointerup', onPointerUp, true);
