@@ -177,6 +177,12 @@ it.each([
   await click(await one('the patient', `//button[@aria-label = '${texts.patientList.view}']`));
   await focusOn('a control of the patient', onControlOfScreen);
   await clickKeeps('Export PDF', () => downloaded('history-Đurđica-Ëngjëllushe.pdf'));
+  // Kept, the visit's question gives the focus back to the button that asked it; answered, to the
+  // screen, as the button goes with the visit.
+  await click(await button(texts.scheduleVisit.buttons.cancelVisit));
+  await focusOn('the question', (now) => now.inDialog);
+  await click(await one('keeping it', `//*[@role = 'dialog']//button[normalize-space(.) = '${texts.patientDetail.keepAppointment}']`));
+  await focusOn(`"${texts.scheduleVisit.buttons.cancelVisit}" after the question`, (now) => !now.inDialog && onButton(texts.scheduleVisit.buttons.cancelVisit)(now));
   await click(await button(texts.scheduleVisit.buttons.cancelVisit));
   await focusOn('the question', (now) => now.inDialog);
   await click(await one('the confirmation', `//*[@role = 'dialog']//button[normalize-space(.) = '${texts.scheduleVisit.buttons.cancelVisit}']`));

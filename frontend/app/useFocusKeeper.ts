@@ -6,7 +6,6 @@ import { screenAreaAttribute, screenTitleAttribute } from '../shared/screenFocus
 const clickedControl =
   'button, a[href], input[type="checkbox"], input[type="radio"], [role="button"], [role="tab"], [role="checkbox"], [role="radio"], [role="switch"]';
 
-
 const dialogs = '[role="dialog"], [role="alertdialog"]';
 
 // Fallen, not gone: a focus that left the page for the window's own widgets or another window is
@@ -19,8 +18,8 @@ const canTakeFocus = (element: HTMLElement) =>
 // The focus never rests on the page's body, where Enter and Space do nothing until Tab is pressed.
 // The window's engine leaves it there when a clicked button was not focused, when the focused
 // control is disabled while its action runs, and when it is removed with the screen or dialog that
-// held it. The control that had it takes it back as soon as it can; one that is gone leaves it to
-// the dialog's opener, which the toolkit gives it back to, or else to the first control of the
+// held it. The control that had it takes it back as soon as it can; one that is gone with its
+// dialog leaves it to the control that opened the dialog, and otherwise to the first control of the
 // dialog still open or of the screen on view (its title while it has none).
 export function useFocusKeeper(): void {
   const { findFirstFocusable } = useFocusFinders();
@@ -32,9 +31,15 @@ export function useFocusKeeper(): void {
     let late: number | undefined;
     let drawn: number | undefined;
 
-    // The dialog the lost control was in while it is open, else the dialog on top, else the screen.
+    // The dialog the last control was in, and the control outside it that each dialog took the
+    // focus from: its opener.
     let lastDialog: Element | null = null;
+    const openers = new WeakMap<Element, HTMLElement>();
+    // A closed dialog's opener while it is there, else the dialog still open or the one on top,
+    // else the screen.
     const restart = () => {
+      const opener = lastDialog && !lastDialog.isConnected ? openers.get(lastDialog) : undefined;
+      if (opener && canTakeFocus(opener)) return opener;
       const open = document.querySelectorAll<HTMLElement>(dialogs);
       const dialog = lastDialog?.isConnected ? (lastDialog as HTMLElement) : open[open.length - 1];
       if (dialog) return findFirstFocusable(dialog);
@@ -82,8 +87,10 @@ export function useFocusKeeper(): void {
     };
     const onFocusIn = (event: FocusEvent) => {
       if (!(event.target instanceof HTMLElement)) return;
+      const dialog = event.target.closest(dialogs);
+      if (dialog && last && !dialog.contains(last) && !openers.has(dialog)) openers.set(dialog, last);
       last = event.target;
-      lastDialog = last.closest(dialogs);
+      lastDialog = dialog;
     };
     // A press on the page outside any control lets the focus go, as the user asked; one on a
     // control gives it to the control once it is a click.
