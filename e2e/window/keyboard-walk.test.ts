@@ -21,10 +21,10 @@ beforeAll(async () => {
   app = await startWindow('keyboard-walk');
   mainWindow = await windowId();
   await noKeyRepeat();
-  // Every key that reaches the page, in the order it came.
+  // Every key that reaches the page, in the order it came, with the type of the field it reached.
   await app.session.execute(`
     window.__keysTaken = [];
-    document.addEventListener('keydown', (event) => window.__keysTaken.push(event.key), true);`);
+    document.addEventListener('keydown', (event) => window.__keysTaken.push({ key: event.key, field: event.target.type ?? '' }), true);`);
 });
 
 afterAll(async () => {
@@ -96,26 +96,28 @@ const dateValue = () => app.session.execute<string>('return document.activeEleme
 
 const keyName: Record<string, string> = { Left: 'ArrowLeft', Right: 'ArrowRight' };
 
-// Presses each key once, and waits for the page to take it before the next; a key lost on its way
-// fails the walk with its name, as a user would lose it.
-async function pressEach(what: string, pressed: string[]): Promise<void> {
+// Presses each key once into the field of type `field`, and waits for the page to take it before
+// the next; a key lost on its way, or taken before the field has the focus, fails the walk with its
+// name, as a user would lose it.
+async function pressEach(field: string, pressed: string[]): Promise<void> {
   for (const [at, key] of pressed.entries()) {
     const before = await app.session.execute<number>('return window.__keysTaken.length');
     await keys(key);
-    const name = keyName[key] ?? key;
     const taken = await waitFor(`the key "${key}"`, async () => {
-      const seen = await app.session.execute<string[]>('return window.__keysTaken.slice(arguments[0])', [before]);
+      const seen = await app.session.execute<{ key: string; field: string }[]>('return window.__keysTaken.slice(arguments[0])', [before]);
       return seen.length > 0 && seen;
-    }).catch(() => [] as string[]);
-    if (taken[0] !== name)
-      throw new Error(`the key "${key}", ${at + 1} of ${pressed.length} of ${what}, was lost: the page took ${JSON.stringify(taken)}`);
+    }).catch(() => []);
+    const which = `the key "${key}", ${at + 1} of ${pressed.length} into the ${field} field,`;
+    if (taken.length !== 1 || taken[0].key !== (keyName[key] ?? key))
+      throw new Error(`${which} was lost: the page took ${JSON.stringify(taken)}`);
+    if (taken[0].field !== field) throw new Error(`${which} reached a ${taken[0].field || 'page'} element instead`);
   }
 }
 
 // WebKit draws the date's parts in the order of the desktop's locale, here month, day, year, and
 // moves between them with the arrows.
 async function typeDate(month: string, day: string, year: string, value: string): Promise<void> {
-  await pressEach('the date', ['Left', 'Left', ...month, 'Right', ...day, 'Right', ...year]);
+  await pressEach('date', ['Left', 'Left', ...month, 'Right', ...day, 'Right', ...year]);
   await waitFor(`the date field to hold ${value}`, async () => (await dateValue()) === value).catch(async () => {
     throw new Error(`the date field holds "${await dateValue()}", not ${value}, with every key taken`);
   });
