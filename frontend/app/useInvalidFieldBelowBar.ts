@@ -15,6 +15,8 @@ function scroller(from: HTMLElement): Element {
 
 // Brings the field and its label into view below the bar, where it is under it or out of view.
 function showBelowBar(field: HTMLElement): void {
+  // A dialog stands over the bar, and its fields scroll within it.
+  if (field.closest('[role="dialog"], [role="alertdialog"]')) return;
   const bar = document.querySelector(`[${topBarAttribute}]`);
   const barBottom = bar ? bar.getBoundingClientRect().bottom : 0;
   const box = field.closest('.fui-Field') ?? field;
