@@ -37,9 +37,9 @@ it.each([
   await app.waitForScreen('Home', (words) => words.includes(home));
   await app.press(['shift+Tab', 'shift+Tab', 'Return']);
   await app.waitForScreen('Settings', (words) => words.includes(settings));
-  // Home, seven clinic fields, Save, two uploads, two languages, export, import, then the clearing;
-  // its question opens on Cancel, and "Delete everything" is before it.
-  await app.press([...Array<string>(16).fill('Tab'), 'Return']);
+  // The screen opens on its first clinic field: six more, Save, two uploads, two languages, export,
+  // import, then the clearing; its question opens on Cancel, and "Delete everything" is before it.
+  await app.press([...Array<string>(14).fill('Tab'), 'Return']);
   await app.waitForScreen('the question', (words) => plain(words).includes(plain(question)));
   await app.press(['shift+Tab', 'Return']);
 

@@ -38,6 +38,12 @@ export async function press(keys: string[], window?: string): Promise<void> {
   await run('xdotool', ['key', '--clearmodifiers', '--delay', '80', ...keys]);
 }
 
+// The X server repeats a key held down. On a loaded machine a press and its release can lie far
+// enough apart for a repeat, which no single press of a user makes: the test's display repeats none.
+export async function noKeyRepeat(): Promise<void> {
+  await run('xset', ['r', 'off']);
+}
+
 export async function typeText(text: string): Promise<void> {
   await run('xdotool', ['type', '--delay', '40', text]);
 }

@@ -32,8 +32,9 @@ it('takes the notice into the round of Tab and Shift+Tab, and opens the file fro
   // From no focus, Shift+Tab starts at the page's end: the last card, then Settings before it.
   await app.press(['shift+Tab', 'shift+Tab', 'Return']);
   await app.waitForScreen('Settings', (words) => words.includes('Emri i Mjekut'));
-  // Home, seven clinic fields, Save, two uploads, two languages, then the backup's export.
-  await app.press([...tabs(14), 'Return']);
+  // The screen opens on its first clinic field: six more, Save, two uploads, two languages, then
+  // the backup's export.
+  await app.press([...tabs(12), 'Return']);
   const downloads = join(app.home, 'Downloads');
   const [backup] = await waitFor('the backup in the download folder', async () => {
     const names = await readdir(downloads).catch(() => []);

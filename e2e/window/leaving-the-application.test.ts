@@ -243,7 +243,9 @@ it('reloads and steps back on no key', async () => {
     await press(...keys);
     await expectTheNoteKept(`the keys ${keys.join(' ')}`);
   }
-  await app.session.execute('document.activeElement.blur();');
+  // A click on the page's text outside any control leaves the focus on the page itself.
+  await app.session.click(await one('the page header', headerPath));
+  await waitFor('the focus to leave the field', () => app.session.execute<boolean>('return document.activeElement === document.body'));
   await press('BackSpace');
   await expectTheNoteKept('BackSpace outside a field');
 }, 60_000);

@@ -7,6 +7,9 @@ import { RestartedNotice, windowWasRestarted } from './RestartedNotice';
 import type { ScreenId } from './screenId';
 import { screens, topBar, updateDialog } from './screens';
 import { trackEvent, trackScreenView } from '../shared/trackEvent';
+import { screenAreaAttribute } from '../shared/screenFocus';
+import { useFocusKeeper } from './useFocusKeeper';
+import { useInvalidFieldBelowBar } from './useInvalidFieldBelowBar';
 import { useFocusManagerForPage } from './useFocusManagerForPage';
 import { useJournalChangedNotice } from './useJournalChangedNotice';
 import type { UpdateOffer } from './updateOffer';
@@ -49,6 +52,8 @@ const useStyles = makeStyles({
 export function App() {
   const styles = useStyles();
   useFocusManagerForPage();
+  useFocusKeeper();
+  useInvalidFieldBelowBar();
   useJournalChangedNotice();
   const [currentScreen, setCurrentScreen] = useState<ScreenId>('home');
   const [selectedPatientId, setSelectedPatientId] = useState<number | null>(null);
@@ -140,7 +145,9 @@ export function App() {
         ) : (
           <>
             <TopBar onGoHome={goHome} />
-            <div className={styles.screenArea}>{renderScreen()}</div>
+            <div className={styles.screenArea} {...{ [screenAreaAttribute]: '' }}>
+              {renderScreen()}
+            </div>
           </>
         )}
       </Suspense>

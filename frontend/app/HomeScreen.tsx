@@ -1,6 +1,7 @@
 import { Card, Text, makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
 import { pressedBy } from '../shared/pressKeys';
+import { screenAreaAttribute } from '../shared/screenFocus';
 import { HOME_CARDS } from './homeCards';
 import type { ScreenId } from './screenId';
 
@@ -58,7 +59,7 @@ export function HomeScreen({ onNavigate }: HomeScreenProps) {
   const { t } = useTranslation();
   const styles = useStyles();
   return (
-    <div className={styles.page}>
+    <div className={styles.page} {...{ [screenAreaAttribute]: '' }}>
       <header className={styles.header}>
         <Text size={900} weight="bold">
           {t('home.title')}

@@ -1,6 +1,7 @@
 import { Button, makeStyles } from '@fluentui/react-components';
 import { HomeRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
+import { topBarAttribute } from './useInvalidFieldBelowBar';
 
 // Fixed over the top of the window, opaque: a screen scrolling under it does not show through,
 // which WebKit drawing without compositing does through a translucent bar, with no blur.
@@ -28,7 +29,7 @@ export function TopBar({ onGoHome }: TopBarProps) {
   const { t } = useTranslation();
   const styles = useStyles();
   return (
-    <div className={styles.bar}>
+    <div className={styles.bar} {...{ [topBarAttribute]: '' }}>
       <Button appearance="subtle" icon={<HomeRegular />} onClick={() => onGoHome()}>
         {t('nav.home')}
       </Button>

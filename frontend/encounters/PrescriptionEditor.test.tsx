@@ -80,8 +80,10 @@ describe('PrescriptionEditor', () => {
     await user.type(drug, ' Amoxicillin ');
     await user.type(screen.getByPlaceholderText('encounter.prescriptions.dosePlaceholder'), ' 500mg ');
     await user.type(screen.getByPlaceholderText('encounter.prescriptions.instructionsPlaceholder'), ' 3x1 {Enter}');
+    expect(drug).toHaveFocus();
     await user.type(drug, 'AMOXICILLIN');
     await user.type(screen.getByPlaceholderText('encounter.prescriptions.dosePlaceholder'), '{Enter}');
+    expect(drug).toHaveFocus();
     expect(lines.current).toEqual([
       { drug: 'Amoxicillin', dose: '500mg', instructions: '3x1' },
       { drug: 'AMOXICILLIN', dose: '' },

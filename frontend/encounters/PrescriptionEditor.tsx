@@ -92,6 +92,8 @@ export function PrescriptionEditor({ value, onChange, ref }: PrescriptionEditorP
     changeDrug('');
     setDose('');
     setInstructions('');
+    // The next line starts where its drug is typed.
+    drugInput.current?.focus();
   };
 
   const drugKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {

@@ -6,7 +6,6 @@ import {
   makeStyles,
   mergeClasses,
   tokens,
-  useArrowNavigationGroup,
   useRestoreFocusTarget,
 } from '@fluentui/react-components';
 import { ChevronLeftRegular, ChevronRightRegular, LinkRegular } from '@fluentui/react-icons';
@@ -28,6 +27,7 @@ import {
   weekdayIndex,
 } from './calendarTime';
 import { daySlots, firstScrollTop, slotRowHeight, type DaySlot } from './weekGrid';
+import { useWeekGridKeys } from './useWeekGridKeys';
 
 const narrow = '@media (max-width: 768px)';
 const columns = '52px repeat(7, minmax(0, 1fr))';
@@ -156,9 +156,9 @@ export function WeekCalendar(props: WeekCalendarProps) {
   const { t } = useTranslation();
   const styles = useStyles();
   const body = useRef<HTMLDivElement>(null);
-  // One Tab stop for the whole week; the arrow keys move between its slots and chips.
-  const arrowKeys = useArrowNavigationGroup({ axis: 'grid', memorizeCurrent: true });
   const days = weekDates(monday);
+  // One Tab stop for the whole week; the arrow keys move between its slots and chips.
+  const gridKeys = useWeekGridKeys(days.length);
   const isCurrentWeek = toDateKey(monday) === toDateKey(startOfWeek(new Date()));
   const nextWeek = useRef<HTMLButtonElement>(null);
   // "Today" goes away with the week it leaves; the focus goes on into this week's grid.
@@ -171,7 +171,7 @@ export function WeekCalendar(props: WeekCalendarProps) {
   useEffect(() => {
     if (!backToToday || !isCurrentWeek) return;
     setBackToToday(false);
-    const slots = body.current?.querySelectorAll<HTMLElement>('[data-slot][tabindex="0"]') ?? [];
+    const slots = body.current?.querySelectorAll<HTMLElement>('[data-slot][role="button"]') ?? [];
     const todayKey = toDateKey(new Date());
     const slot = [...slots].find((one) => one.dataset.slot?.startsWith(`${todayKey} `)) ?? slots[0];
     (slot ?? nextWeek.current)?.focus();
@@ -224,7 +224,7 @@ export function WeekCalendar(props: WeekCalendarProps) {
           })}
         </div>
         <div ref={body} className={mergeClasses(styles.body, covered && styles.covered)} data-testid="week-grid">
-          <div className={styles.grid} {...arrowKeys}>
+          <div className={styles.grid} {...gridKeys}>
             {daySlots.map((slot) => (
               <SlotRow key={slot.label} slot={slot} days={days} {...props} />
             ))}
@@ -268,7 +268,6 @@ function SlotRow({ slot, days, visits, onFreeSlot, onVisit, onSeveralVisits }: S
             key={toDateKey(day)}
             data-slot={`${toDateKey(day)} ${slot.label}`}
             role={past ? undefined : 'button'}
-            tabIndex={past ? undefined : 0}
             aria-label={`${toDateKey(day)} ${slot.label}`}
             className={mergeClasses(
               styles.slot,

@@ -1,5 +1,6 @@
 import type { CSSProperties, ReactNode } from 'react';
 import { Text, makeStyles, tokens } from '@fluentui/react-components';
+import { screenTitleAttribute } from './screenFocus';
 
 const useStyles = makeStyles({
   row: {
@@ -55,7 +56,8 @@ export function PageHeader({ title, subtitle, actions, style }: PageHeaderProps)
   return (
     <div className={styles.row} style={style}>
       <div className={styles.heading}>
-        <Text size={800} weight="bold" className={styles.title}>
+        {/* Focusable for a screen that has no control to start on. */}
+        <Text size={800} weight="bold" className={styles.title} tabIndex={-1} {...{ [screenTitleAttribute]: '' }}>
           {title}
         </Text>
         {subtitle && (
