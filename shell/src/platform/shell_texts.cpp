@@ -14,6 +14,7 @@ constexpr ShellTexts kAlbanian{
     .cancel = "_Anulo",
     .stay = "_Qëndro",
     .close_anyway = "_Mbyll gjithsesi",
+    .unsaved_work = "Dorvel ka të dhëna që nuk janë ruajtur",
 };
 constexpr ShellTexts kEnglish{
     .saved = "Saved: ",
@@ -25,6 +26,7 @@ constexpr ShellTexts kEnglish{
     .cancel = "_Cancel",
     .stay = "_Stay",
     .close_anyway = "Close _anyway",
+    .unsaved_work = "Dorvel has changes that have not been saved",
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ struct ShellTexts {
   // The question before closing a page that holds unsaved work; the page words the question.
   std::string_view stay;
   std::string_view close_anyway;
+  // Why the desktop should not log out while the page holds unsaved work.
+  std::string_view unsaved_work;
 };
 
 // English when the screens are in English, else Albanian, their first language.

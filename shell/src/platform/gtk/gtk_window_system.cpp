@@ -18,6 +18,7 @@
 #include "platform/gtk/downloads.hpp"
 #include "platform/gtk/page_language.hpp"
 #include "platform/gtk/script_dialogs.hpp"
+#include "platform/gtk/unsaved_work.hpp"
 #include "platform/gtk/web_process_recovery.hpp"
 
 namespace dorvel::platform::gtk {
@@ -107,6 +108,7 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   set_icon(GTK_WINDOW(window), app.icon);
   gtk_application_add_window(app_, GTK_WINDOW(window));
   hear_page_language(manager, view);
+  hear_unsaved_work(manager, view);
   gtk_container_add(GTK_CONTAINER(window), DownloadNotice::lay_over(view, launcher_));
   close_through_page(GTK_WINDOW(window), view);
   pass_focus_round(GTK_WINDOW(window), view);
