@@ -70,6 +70,9 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_STARTED) hold(view, nullptr);
 }
 
+// The work went with the page.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) { hold(view, nullptr); }
+
 }  // namespace
 
 void hear_unsaved_work(WebKitUserContentManager* manager, WebKitWebView* view) {
@@ -77,6 +80,7 @@ void hear_unsaved_work(WebKitUserContentManager* manager, WebKitWebView* view) {
                           G_CALLBACK(on_told), view, G_CONNECT_DEFAULT);
   webkit_user_content_manager_register_script_message_handler(manager, kHandler);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
 }
 
 std::string unsaved_question(WebKitWebView* view) {

@@ -9,7 +9,7 @@
 namespace dorvel::platform::gtk {
 
 // Hears the page of `view`, whose content manager is `manager`, say so; a page that starts
-// loading holds nothing yet.
+// loading, or whose web process ended, holds nothing.
 void hear_unsaved_work(WebKitUserContentManager* manager, WebKitWebView* view);
 
 // The question the page of `view` asks before it goes; empty while it holds nothing unsaved.
