@@ -11,6 +11,7 @@
 #include "platform/gtk/download_dir.hpp"
 #include "platform/gtk/download_notice.hpp"
 #include "platform/gtk/gtk_application.hpp"
+#include "platform/gtk/launch_abort_restart.hpp"
 #include "platform/gtk/navigation_policy.hpp"
 #include "platform/gtk/drawing_policy.hpp"
 #include "platform/gtk/font_check.hpp"
@@ -69,6 +70,7 @@ GtkWindowSystem::GtkWindowSystem(std::optional<context::PackageInfo> automation)
   app_ = process_application(context::kIdentifier);
   if (!app_) throw std::runtime_error("cannot register the application");
   add_app_actions(app_);
+  restart_on_launch_abort(app_);
   WebKitWebContext* web = webkit_web_context_get_default();
   scheme_ = std::make_unique<SchemeHandler>(token_, main_);
   scheme_->register_on(web);
