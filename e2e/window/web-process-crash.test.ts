@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { press } from './desktop';
-import { processesOf } from './processes';
+import { processesOf, upWebProcess } from './processes';
 import { nativeWindowGeometry, outputDir, startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
 
@@ -108,21 +108,6 @@ it('comes back on Home, answering calls, after its web process is killed', async
   expect(log).toContain('the web process of the window ended (it crashed)');
   // Two screens drawn twice, one of them after a new web process starts: more than the default.
 }, 120000);
-
-// Up: past its start, with the window's link loaded into it.
-async function upWebProcess(home: string, besides: number[]): Promise<number> {
-  return waitFor(
-    'a new web process, up',
-    async () => {
-      for (const pid of await processesOf(home, 'WebKitWebProcess')) {
-        if (besides.includes(pid)) continue;
-        if ((await readFile(`/proc/${pid}/maps`, 'utf8').catch(() => '')).includes('libdorvel-web-process.so')) return pid;
-      }
-      return undefined;
-    },
-    30000,
-  );
-}
 
 it('stops starting a web process that keeps dying, and starts it again when asked', async () => {
   app = await startWindow('web-process-crash-repeated');

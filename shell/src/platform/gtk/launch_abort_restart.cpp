@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -90,6 +91,10 @@ std::vector<std::string> own_arguments() {
 // Starts the program again in this process; answers only when that failed, with why.
 std::string restart() {
   const auto arguments = own_arguments();
+  // The program's own path, not /proc/self/exe, which would name the new start "exe".
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return error.message();
   end_webkit_children();
   release_application_name(the_app);
   // The new start gets the standard streams and the mark, as a start from the desktop would:
@@ -102,7 +107,7 @@ std::string restart() {
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::fflush(nullptr);
-  execv("/proc/self/exe", argv.data());
+  execv(program.c_str(), argv.data());
   return std::strerror(errno);
 }
 
