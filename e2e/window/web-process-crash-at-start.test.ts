@@ -57,7 +57,10 @@ it('starts again in its own process when a new web process dies at its start, on
   const killed = await killTwiceInARow(run.home, pid);
 
   await waitFor('the restart', async () => (await log()).includes('starting the application again'), 30000);
-  // The X server may give the new window the old one's id.
+  // Only once the new start has its web process is the old window surely gone: a screenshot of
+  // that one, which grabs the X server, can hang while it goes and hold off the new start's
+  // connection. The X server may give the new window the old one's id.
+  await upWebProcess(run.home, killed);
   const window = await waitFor('the window again', async () => (await visibleWindows())[0], 30000);
   await run.waitForScreen('Home', (words) => words.includes('Orari'), 'whole', window);
   expect(await processesOf(run.home, 'dorvel')).toEqual([pid]);
