@@ -1,14 +1,17 @@
 // Closing from the keyboard, in the application as users start it: with a half-written encounter,
 // Ctrl+W and Ctrl+Q ask first, in the interface language, under the application's name; "stay"
 // (the default answer) keeps the window and what was typed, "close anyway" ends the program. With
-// nothing unsaved both keys end it at once, as before.
+// nothing unsaved both keys end it at once, as before. The test build, driven by WebDriver, asks
+// the same question the same way.
 import { execFile } from 'node:child_process';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { dialogId, press, visibleWindows, windowTitle, wordsOn } from './desktop';
 import { startPlain, type PlainRun } from './plainWindow';
-import { waitFor } from './wait';
+import { onlyElement, waitFor } from './wait';
+import { ELEMENT_KEY } from './webdriver';
+import { startWindow } from './window';
 
 const run = promisify(execFile);
 let app: PlainRun;
@@ -81,4 +84,25 @@ it('asks in English when the interface is English', async () => {
   await app.press(['ctrl+q']);
   await press([languages.en.closeAnyway], await question('en', 'close-anyway'));
   expect(await app.exitCode()).toBe(0);
+}, 240_000);
+
+it('asks the same in the test build, whose view a driver drives', async () => {
+  await app.stop();
+  const driven = await startWindow('close-question-driven');
+  try {
+    await driven.session.click(await onlyElement(driven.session, 'the New Visit card', "//*[normalize-space(text()) = 'Vizitë e Re']"));
+    const name = await onlyElement(driven.session, 'the name field', "//input[@placeholder = 'Emri i plotë']");
+    await driven.session.sendKeys(name, 'Drita Berisha');
+    await press(['ctrl+w']);
+    await press(['Return'], await question('sq', 'driven-stay'));
+    await dialogClosed();
+    expect(await driven.session.execute('return arguments[0].value', [{ [ELEMENT_KEY]: name }])).toBe(
+      'Drita Berisha',
+    );
+    await press(['ctrl+w']);
+    await press([languages.sq.closeAnyway], await question('sq', 'driven-close-anyway'));
+    expect(await driven.driver.exitCode()).toBe(0);
+  } finally {
+    await driven.driver.stop();
+  }
 }, 240_000);

@@ -1,5 +1,5 @@
 // The window stays the application's: with a note typed into the encounter form, nothing dropped on
-// the window, no navigation the page starts, no key and no item of the web view's menu replaces the
+// the window, no navigation the page starts (to another origin, an object URL, a data: URL), no key and no item of the web view's menu replaces the
 // page or reloads it. A link that would leave the application goes to the desktop's default
 // application, a recorder registered in the run's own XDG folders. Drags, keys and clicks are real X
 // input; the menu is read from the screen.
@@ -212,6 +212,15 @@ it('stays on its origin whatever the page starts, and sends a followed link to t
   for (const [how, script] of ways) {
     await app.session.execute(script);
     await expectRefused(how, other);
+  }
+  // An object URL of the application's origin, and a data: URL: the main frame shows neither.
+  const shown: Array<[string, string, string]> = [
+    ['an object URL', "location.href = URL.createObjectURL(new Blob(['<h1>a page</h1>'], { type: 'text/html' }));", 'blob'],
+    ['a data: URL', "location.href = 'data:text/html,<h1>a page</h1>';", 'data'],
+  ];
+  for (const [how, script, destination] of shown) {
+    await app.session.execute(script);
+    await expectRefused(how, destination);
   }
   // The web view opens no window for a script by itself.
   await app.session.execute(`window.open('${other}/opened');`);

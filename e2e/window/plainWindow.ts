@@ -16,6 +16,8 @@ export interface PlainRun {
   configHome: string;
   // Where patients.db lives.
   appConfigDir: string;
+  // What the application writes to its standard streams, all its starts in one.
+  log: string;
   // Waits until what is read from a window (the main one by default) passes `holds`.
   waitForScreen(what: string, holds: (words: string) => boolean, strip?: Strip, window?: string): Promise<void>;
   // Real key presses into the main window.
@@ -53,6 +55,7 @@ export async function startPlain(
     home,
     configHome,
     appConfigDir: appConfigDir(configHome),
+    log,
     async waitForScreen(what, holds, strip = 'whole', window = run.window) {
       await waitFor(what, async () => holds(await wordsOn(`${name}-${++shots}`, strip, window)), 60000);
     },

@@ -1,6 +1,7 @@
 // The processes of one window run, found in /proc by the run's own HOME (other runs may share
 // the machine), and what the kernel says of them.
 import { readdir, readFile, readlink } from 'node:fs/promises';
+import { waitFor } from './wait';
 
 async function runsWithHome(pid: string, home: string): Promise<boolean> {
   const environ = await readFile(`/proc/${pid}/environ`, 'latin1').catch(() => '');
@@ -16,6 +17,22 @@ export async function processesOf(home: string, command: string): Promise<number
     if (name === command.slice(0, 15) && (await runsWithHome(pid, home))) found.push(Number(pid));
   }
   return found;
+}
+
+// A web process of the run other than `besides`, once past its start: the window's link is loaded
+// into it.
+export async function upWebProcess(home: string, besides: number[]): Promise<number> {
+  return waitFor(
+    'a new web process, up',
+    async () => {
+      for (const pid of await processesOf(home, 'WebKitWebProcess')) {
+        if (besides.includes(pid)) continue;
+        if ((await readFile(`/proc/${pid}/maps`, 'utf8').catch(() => '')).includes('libdorvel-web-process.so')) return pid;
+      }
+      return undefined;
+    },
+    30000,
+  );
 }
 
 export interface ProcessFigures {

@@ -3,13 +3,16 @@
 // again, and the shell says why in its log. The driver's session
 // ends with the web process, so the window is seen and worked from the X server after that: the
 // screenshots of Home and of the patient list (its rows come from a SQL call) taken before the
-// kill must come back, Home's with the notice of the restart over it.
+// kill must come back, Home's with the notice of the restart over it. A web process that dies
+// again and again is not started again unasked: after the third death in a short time the window
+// says so, and its way to try again brings Home back.
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { processesOf } from './processes';
+import { press } from './desktop';
+import { processesOf, upWebProcess } from './processes';
 import { nativeWindowGeometry, outputDir, startWindow, type WindowRun } from './window';
 import { waitFor } from './wait';
 
@@ -105,3 +108,37 @@ it('comes back on Home, answering calls, after its web process is killed', async
   expect(log).toContain('the web process of the window ended (it crashed)');
   // Two screens drawn twice, one of them after a new web process starts: more than the default.
 }, 120000);
+
+it('stops starting a web process that keeps dying, and starts it again when asked', async () => {
+  app = await startWindow('web-process-crash-repeated');
+  const [left, top] = /\+(\d+)\+(\d+)$/.exec(await nativeWindowGeometry('Dorvel'))!.slice(1).map(Number);
+  const log = () => readFile(app.driver.appLog, 'utf8');
+  const killed: number[] = [];
+  while (!(await log()).includes('waiting for the user to try again')) {
+    expect(killed.length).toBeLessThan(3);
+    const pid = await upWebProcess(app.driver.home, killed);
+    process.kill(pid, 'SIGKILL');
+    killed.push(pid);
+    await waitFor('the shell to hear of it', async () => (await log()).split('the web process of the window ended').length > killed.length);
+  }
+  expect(killed.length).toBe(3);
+  await waitFor(
+    'the way to try again',
+    async () => {
+      // The reading may lose a letter's marks, never the words without them.
+      const words = await wordsAtTheBottom('web-process-crash-stopped', [left, top]);
+      return words.includes('Dritarja u ndal papritur disa') && words.includes('Provo');
+    },
+    30000,
+  );
+  const lines = (await log()).split('\n').filter((line) => line.includes('the web process of the window ended'));
+  expect(lines.filter((line) => line.includes('loading dorvel://localhost/index.html again'))).toHaveLength(2);
+
+  await press(['alt+p']);
+  await upWebProcess(app.driver.home, killed);
+  await waitFor(
+    'Home with the notice of the restart',
+    async () => (await wordsAtTheBottom('web-process-crash-tried-again', [left, top])).includes('Dritarja u rinis pasi u ndal papritur'),
+    30000,
+  );
+}, 180000);

@@ -1,3 +1,4 @@
+import { downloadName } from './downloadName';
 import { offerDownload } from './offerDownload';
 
 interface SaveFileHandle {
@@ -40,7 +41,7 @@ async function saveWithPicker(text: string | Blob, fileName: string, kind: TextF
   const host = window as unknown as { showSaveFilePicker?: SaveFilePicker };
   if (!host.showSaveFilePicker) throw new Error('no save-file picker');
   const handle = await host.showSaveFilePicker({
-    suggestedName: fileName,
+    suggestedName: downloadName(fileName),
     types: [{ description: kind.description, accept: { [kind.mimeType]: [kind.extension] } }],
   });
   const file = await handle.createWritable();

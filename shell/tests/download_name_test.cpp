@@ -17,6 +17,8 @@ TEST(DownloadName, CleansTheSuggestedName) {
       {"...", "download"},
       {"", "download"},
       {"a\nb\tc\x7f.pdf", "abc.pdf"},
+      {"a\r\nb\x1b\x01" "c.pdf", "abc.pdf"},
+      {"a\u0085b\u009fc\u00a0d.pdf", "abc\u00a0d.pdf"},
       {"  spaced name.pdf  ", "spaced name.pdf"},
       {"Përshëndetje.pdf", "Përshëndetje.pdf"},
   };

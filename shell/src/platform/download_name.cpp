@@ -15,6 +15,12 @@ constexpr std::size_t kNameMax = 255;
 
 bool continues_a_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// U+0080 to U+009F, written in UTF-8 as C2 80 to C2 9F.
+bool is_c1_control(std::string_view text, std::size_t at) {
+  return static_cast<unsigned char>(text[at]) == 0xC2 && at + 1 < text.size() &&
+         static_cast<unsigned char>(text[at + 1]) >= 0x80 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
 struct NameParts {
   std::string stem;
   std::string ext;  // from the last dot on, or empty
@@ -46,9 +52,12 @@ std::string fitted(NameParts parts, const std::string& mark) {
 
 std::string safe_download_name(std::string_view suggested) {
   std::string name;
-  for (unsigned char c : suggested) {
+  for (std::size_t i = 0; i < suggested.size(); ++i) {
+    const auto c = static_cast<unsigned char>(suggested[i]);
     if (c == '/' || c == '\\')
       name += '_';
+    else if (is_c1_control(suggested, i))
+      ++i;
     else if (c >= 0x20 && c != 0x7f)
       name += static_cast<char>(c);
   }

@@ -9,8 +9,9 @@
 namespace dorvel::platform {
 
 // The suggested name made safe as one file name in a folder: separators become "_", control
-// characters go, leading dots and spaces go; nothing left gives "download". A name longer than
-// 255 bytes loses the end of its stem, at a character boundary, and keeps its extension.
+// characters (C0, DEL and C1) go, leading dots and spaces go; nothing left gives "download". A
+// name longer than 255 bytes loses the end of its stem, at a character boundary, and keeps its
+// extension.
 std::string safe_download_name(std::string_view suggested);
 
 // `dir` / the safe name, or the first of "name (1).ext", "name (2).ext" … that does not exist.

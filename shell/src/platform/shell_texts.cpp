@@ -15,6 +15,9 @@ constexpr ShellTexts kAlbanian{
     .cancel = "_Anulo",
     .stay = "_Qëndro",
     .close_anyway = "_Mbyll gjithsesi",
+    .unsaved_work = "Dorvel ka të dhëna që nuk janë ruajtur",
+    .window_keeps_stopping = "Dritarja u ndal papritur disa herë radhazi.",
+    .try_again = "_Provo përsëri",
 };
 constexpr ShellTexts kEnglish{
     .saved = "Saved: ",
@@ -27,6 +30,9 @@ constexpr ShellTexts kEnglish{
     .cancel = "_Cancel",
     .stay = "_Stay",
     .close_anyway = "Close _anyway",
+    .unsaved_work = "Dorvel has changes that have not been saved",
+    .window_keeps_stopping = "The window stopped unexpectedly several times in a row.",
+    .try_again = "_Try again",
 };
 
 }  // namespace

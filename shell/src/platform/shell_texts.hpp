@@ -19,6 +19,11 @@ struct ShellTexts {
   // The question before closing a page that holds unsaved work; the page words the question.
   std::string_view stay;
   std::string_view close_anyway;
+  // Why the desktop should not log out while the page holds unsaved work.
+  std::string_view unsaved_work;
+  // Over the window whose page stopped again and again, and is not started again unasked.
+  std::string_view window_keeps_stopping;
+  std::string_view try_again;
 };
 
 // English when the screens are in English, else Albanian, their first language.

@@ -1,6 +1,7 @@
 #pragma once
 // Closing a window goes through its page: a page that holds unsaved work asks first, in its own
-// words, and the window stays when the user stays; one that holds none closes at once.
+// words, and the window stays when the user stays; one that holds none closes at once. A view under
+// automation asks the same, from what its page told the shell (WebKit would let the page go).
 #include <webkit2/webkit2.h>
 
 namespace dorvel::platform::gtk {

@@ -11,6 +11,7 @@
 #include "platform/gtk/download_dir.hpp"
 #include "platform/gtk/download_notice.hpp"
 #include "platform/gtk/gtk_application.hpp"
+#include "platform/gtk/launch_abort_restart.hpp"
 #include "platform/gtk/navigation_policy.hpp"
 #include "platform/gtk/drawing_policy.hpp"
 #include "platform/gtk/font_check.hpp"
@@ -18,6 +19,7 @@
 #include "platform/gtk/downloads.hpp"
 #include "platform/gtk/page_language.hpp"
 #include "platform/gtk/script_dialogs.hpp"
+#include "platform/gtk/unsaved_work.hpp"
 #include "platform/gtk/web_process_recovery.hpp"
 
 namespace dorvel::platform::gtk {
@@ -68,6 +70,7 @@ GtkWindowSystem::GtkWindowSystem(std::optional<context::PackageInfo> automation)
   app_ = process_application(context::kIdentifier);
   if (!app_) throw std::runtime_error("cannot register the application");
   add_app_actions(app_);
+  restart_on_launch_abort(app_);
   WebKitWebContext* web = webkit_web_context_get_default();
   scheme_ = std::make_unique<SchemeHandler>(token_, main_);
   scheme_->register_on(web);
@@ -107,6 +110,7 @@ void GtkWindowSystem::create_window(const context::WindowConfig& config,
   set_icon(GTK_WINDOW(window), app.icon);
   gtk_application_add_window(app_, GTK_WINDOW(window));
   hear_page_language(manager, view);
+  hear_unsaved_work(manager, view);
   gtk_container_add(GTK_CONTAINER(window), DownloadNotice::lay_over(view, launcher_));
   close_through_page(GTK_WINDOW(window), view);
   pass_focus_round(GTK_WINDOW(window), view);

@@ -11,12 +11,17 @@ namespace dorvel::platform::gtk {
 
 namespace {
 
+// The page's own files.
+bool application_page(std::string_view uri) {
+  const std::string origin = std::string(context::kAppOrigin) + "/";
+  return uri.substr(0, origin.size()) == origin;
+}
+
 // The page's own files, and the object URLs it makes for its downloads.
 bool on_application_origin(std::string_view uri) {
   constexpr std::string_view kBlob = "blob:";
   if (uri.substr(0, kBlob.size()) == kBlob) uri.remove_prefix(kBlob.size());
-  const std::string origin = std::string(context::kAppOrigin) + "/";
-  return uri.substr(0, origin.size()) == origin;
+  return application_page(uri);
 }
 
 // A reload or a step through history would throw away what the page holds.
@@ -49,9 +54,26 @@ std::string destination(const char* uri) {
   return where;
 }
 
+void refuse(WebKitPolicyDecision* decision, const char* uri) {
+  webkit_policy_decision_ignore(decision);
+  std::fprintf(stderr, "dorvel: the window stays on the application; refused a navigation to %s\n",
+               destination(uri).c_str());
+}
+
+// What the main frame is about to show. The page's downloads never come here, WebKit takes them as
+// downloads at their navigation; an object URL or a data: URL here is one it dropped (a name it
+// could not use) or page script going to it, and either would take the window for good.
+gboolean on_response(WebKitResponsePolicyDecision* decision) {
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return FALSE;
+  const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+  if (application_page(uri)) return FALSE;
+  refuse(WEBKIT_POLICY_DECISION(decision), uri);
+  return TRUE;
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer launcher) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return on_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
   auto* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && stays(action)) {
@@ -60,9 +82,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   }
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (!on_application_origin(uri)) open_outside(action, *static_cast<Launcher*>(launcher));
-  webkit_policy_decision_ignore(decision);
-  std::fprintf(stderr, "dorvel: the window stays on the application; refused a navigation to %s\n",
-               destination(uri).c_str());
+  refuse(decision, uri);
   return TRUE;
 }
 
