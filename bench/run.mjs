@@ -30,7 +30,7 @@ const sizes = quick
   ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1, scheduleRounds: 2,
       practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1, firstUseRounds: 1, keyCount: 40, keyRounds: 1, documentRounds: 1, largeNoteBytes: 2 ** 20, saveRounds: 30 }
   : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5, scheduleRounds: 9,
-      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3, firstUseRounds: 3, keyCount: 300, keyRounds: 3, documentRounds: 3, largeNoteBytes: 2 ** 20, saveRounds: 300 };
+      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3, firstUseRounds: 3, keyCount: 300, keyRounds: 5, documentRounds: 3, largeNoteBytes: 2 ** 20, saveRounds: 300 };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');

@@ -45,8 +45,9 @@ export async function timedBurst(field, count, announce) {
   return (lastInput - firstKey) / count;
 }
 
-// The form's fields, reached as the doctor reaches them from Home, `rounds` times each.
-export async function formKeys(d, { count, rounds, lines }, { until, buttonNamed, timedBurst }) {
+// The form's fields, reached as the doctor reaches them from Home, `rounds` times each after a
+// first round of `warmCount` keys that is not counted (the page's first keys run its code cold).
+export async function formKeys(d, { count, warmCount, rounds, lines }, { until, buttonNamed, timedBurst }) {
   const setValue = (element, value) => {
     const prototype = element instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
     Object.getOwnPropertyDescriptor(prototype, 'value')?.set?.call(element, value);
@@ -59,16 +60,19 @@ export async function formKeys(d, { count, rounds, lines }, { until, buttonNamed
     document.querySelector('textarea[placeholder="Ankesa kryesore, historia e sëmundjes aktuale..."]'));
   const sentence = 'Kollë e thatë prej tri ditësh, pa temperaturë, me dhimbje të fytit gjatë natës. ';
   const longNote = Array.from({ length: lines }, (_, i) => `${i + 1}. ${sentence}`).join('\n');
-  const announce = (target) => () =>
-    d.invoke('plugin:aptabase|track_event', { name: 'bench_keys', props: { target, count: String(count) } });
   const times = {};
+  let keys = warmCount;
+  const announce = (target) => () =>
+    d.invoke('plugin:aptabase|track_event', { name: 'bench_keys', props: { target, count: String(keys) } });
   const burst = async (target, field, before) => {
     setValue(field, before);
     await new Promise((done) => requestAnimationFrame(done));
-    (times[target] ??= []).push(await timedBurst(field, count, announce(target)));
+    const ms = await timedBurst(field, keys, announce(target));
+    if (keys === count) (times[target] ??= []).push(ms);
     setValue(field, '');
   };
-  for (let round = 0; round < rounds; round++) {
+  for (let round = -1; round < rounds; round++) {
+    if (round === 0) keys = count;
     await card('Vizitë e Re');
     await burst('encounter note, empty', await note(), '');
     await burst('encounter note, 60 lines', await note(), longNote);
@@ -82,8 +86,9 @@ export async function formKeys(d, { count, rounds, lines }, { until, buttonNamed
   return { times };
 }
 
-// The bare page's script: a lone input, then the same bursts; answers as "bench_result".
-function plainScript(count, rounds) {
+// The bare page's script: a lone input, then the same bursts, the first not counted; answers as
+// "bench_result".
+function plainScript(count, warmCount, rounds) {
   return `(() => {
   if (window.top !== window) return;
   const timedBurst = ${timedBurst.toString()};
@@ -94,10 +99,11 @@ function plainScript(count, rounds) {
     document.body.append(field);
     const times = [];
     try {
-      for (let round = 0; round < ${rounds}; round++) {
+      for (let round = -1; round < ${rounds}; round++) {
+        const keys = round < 0 ? ${warmCount} : ${count};
         field.value = '';
-        times.push(await timedBurst(field, ${count}, () =>
-          send('bench_keys', { target: 'plain text field', count: '${count}' })));
+        const ms = await timedBurst(field, keys, () => send('bench_keys', { target: 'plain text field', count: String(keys) }));
+        if (round >= 0) times.push(ms);
       }
       send('bench_result', { answer: JSON.stringify({ ok: true, times: { 'plain text field': times } }) });
     } catch (error) {
@@ -133,24 +139,30 @@ async function burstsIn(tools, recorder, window) {
   }
 }
 
-// count: keys per burst; rounds: bursts per target. Answers ms per key, the median per target.
+async function burstsInWindow(tools, recorder, folders, env, exe, name, source) {
+  const window = Window.open({ exe, knobs: tools.knobs, recorder, folders, env, script: await writeScript(folders, name, source) });
+  try {
+    return await burstsIn(tools, recorder, window);
+  } finally {
+    await window.close(tools.xWindow);
+  }
+}
+
+// count: keys per burst; rounds: bursts per target, the forms' window and the bare page's taking
+// turns, so that a change of the machine's load meets both. Answers ms per key, the median per target.
 export async function measureKeyBursts(tools, recorder, { keyCount: count, keyRounds: rounds }, env) {
   const folders = await makeFolders();
   try {
-    const times = {};
-    const forms = Window.open({ exe: tools.window, knobs: tools.knobs, recorder, folders, env,
-      script: await writeScript(folders, 'form-keys.js', pageScript(formKeys, { count, rounds, lines: 60 }, { timedBurst })) });
-    try {
-      Object.assign(times, await burstsIn(tools, recorder, forms));
-    } finally {
-      await forms.close(tools.xWindow);
-    }
-    const bare = Window.open({ exe: tools.bare, knobs: tools.knobs, recorder, folders, env,
-      script: await writeScript(folders, 'plain-keys.js', plainScript(count, rounds)) });
-    try {
-      Object.assign(times, await burstsIn(tools, recorder, bare));
-    } finally {
-      await bare.close(tools.xWindow);
+    /** @type {Record<string, number[]>} */
+    const times = Object.fromEntries(TARGETS.map((target) => [target, []]));
+    const warmCount = Math.ceil(count / 3);
+    const forms = pageScript(formKeys, { count, warmCount, rounds: 1, lines: 60 }, { timedBurst });
+    for (let round = 0; round < rounds; round++) {
+      const answers = [
+        await burstsInWindow(tools, recorder, folders, env, tools.window, 'form-keys.js', forms),
+        await burstsInWindow(tools, recorder, folders, env, tools.bare, 'plain-keys.js', plainScript(count, warmCount, 1)),
+      ];
+      for (const answer of answers) for (const [target, ms] of Object.entries(answer)) times[target].push(...ms);
     }
     return { msPerKey: Object.fromEntries(TARGETS.map((target) => [target, median(times[target])])), raw: times };
   } finally {

@@ -1,6 +1,7 @@
+import { memo, useState } from 'react';
 import { Button, Field, Input, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
-import { CLINIC_INPUTS, type ClinicDetails, type ClinicKey } from './clinicFields';
+import { CLINIC_INPUTS, type ClinicDetails, type ClinicInput, type ClinicKey } from './clinicFields';
 import { SettingsCard } from './SettingsCard';
 import type { SaveIndicator } from './useSettingsForm';
 
@@ -24,27 +25,60 @@ const useStyles = makeStyles({
 
 export interface ClinicDetailsCardProps {
   details: ClinicDetails;
+  // A new round gives every field its text from `details` again.
+  shownRound: number;
   onEdit: (key: ClinicKey, value: string) => void;
   onSave: () => void;
   ready: boolean;
   indicator: SaveIndicator;
 }
 
-export function ClinicDetailsCard({ details, onEdit, onSave, ready, indicator }: ClinicDetailsCardProps) {
+interface ClinicTextProps {
+  input: ClinicInput;
+  // The text given from outside the field (read, imported); the field shows it when it changes.
+  value: string;
+  onEdit: (key: ClinicKey, value: string) => void;
+}
+
+// The input holds what is typed, so that a key draws only this input, not its label or the form.
+function ClinicText({ input: { key, type, placeholder }, value, onEdit }: ClinicTextProps) {
+  const [text, setText] = useState(value);
+  const [given, setGiven] = useState(value);
+  if (value !== given) {
+    setGiven(value);
+    setText(value);
+  }
+  return (
+    <Input
+      type={type}
+      placeholder={placeholder}
+      value={text}
+      onChange={(_event, data) => {
+        setText(data.value);
+        onEdit(key, data.value);
+      }}
+    />
+  );
+}
+
+const ClinicField = memo(function ClinicField(props: ClinicTextProps) {
+  const { t } = useTranslation();
+  const styles = useStyles();
+  return (
+    <Field label={t(props.input.label)} className={mergeClasses(props.input.wide && styles.wide)}>
+      <ClinicText {...props} />
+    </Field>
+  );
+});
+
+export function ClinicDetailsCard({ details, shownRound, onEdit, onSave, ready, indicator }: ClinicDetailsCardProps) {
   const { t } = useTranslation();
   const styles = useStyles();
   return (
     <SettingsCard title={t('settings.sections.clinic')}>
       <div className={styles.grid}>
-        {CLINIC_INPUTS.map(({ key, label, type, placeholder, wide }) => (
-          <Field key={key} label={t(label)} className={mergeClasses(wide && styles.wide)}>
-            <Input
-              type={type}
-              placeholder={placeholder}
-              value={details[key]}
-              onChange={(_event, data) => onEdit(key, data.value)}
-            />
-          </Field>
+        {CLINIC_INPUTS.map((input) => (
+          <ClinicField key={`${input.key}-${shownRound}`} input={input} value={details[input.key]} onEdit={onEdit} />
         ))}
       </div>
       <div className={styles.actions}>
