@@ -1,7 +1,8 @@
 import { memo, type Ref } from 'react';
-import { Card, CardHeader, Text, Textarea, makeStyles, tokens } from '@fluentui/react-components';
+import { Card, CardHeader, Text, makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
 import type { PrescriptionItem } from '../data';
+import { UncontrolledTextarea } from '../shared/UncontrolledFields';
 import { PrescriptionEditor, type PrescriptionEditorHandle } from './PrescriptionEditor';
 import { SoapSectionLabel } from './SoapSectionLabel';
 import { soapSections, type SoapKey, type SoapSection } from './soapSections';
@@ -16,7 +17,7 @@ interface SoapNoteProps {
   onChange: (key: SoapKey, text: string) => void;
 }
 
-// One note, holding its own text: a key in it draws this field again and nothing else.
+// One note, holding its own text: a key in it draws nothing.
 const SoapNote = memo(function SoapNote({ section, onChange }: SoapNoteProps) {
   const styles = useStyles();
   const { t } = useTranslation();
@@ -26,7 +27,7 @@ const SoapNote = memo(function SoapNote({ section, onChange }: SoapNoteProps) {
       <Text size={200} className={styles.hint}>
         {t(section.hintKey)}
       </Text>
-      <Textarea
+      <UncontrolledTextarea
         aria-label={t(section.labelKey)}
         rows={3}
         resize="vertical"

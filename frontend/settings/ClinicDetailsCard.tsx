@@ -1,6 +1,7 @@
-import { memo, useState } from 'react';
-import { Button, Field, Input, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
+import { memo, useLayoutEffect, useRef, useState } from 'react';
+import { Button, Field, Text, makeStyles, mergeClasses, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
+import { UncontrolledInput } from '../shared/UncontrolledFields';
 import { CLINIC_INPUTS, type ClinicDetails, type ClinicInput, type ClinicKey } from './clinicFields';
 import { SettingsCard } from './SettingsCard';
 import type { SaveIndicator } from './useSettingsForm';
@@ -40,23 +41,22 @@ interface ClinicTextProps {
   onEdit: (key: ClinicKey, value: string) => void;
 }
 
-// The input holds what is typed, so that a key draws only this input, not its label or the form.
+// The input holds what is typed, so that a key draws nothing; a text given from outside is
+// written into it as its value (so that React, which compares each key's text with the last it
+// knew, hears a change back to the earlier text too), never as its default.
 function ClinicText({ input: { key, type, placeholder }, value, onEdit }: ClinicTextProps) {
-  const [text, setText] = useState(value);
-  const [given, setGiven] = useState(value);
-  if (value !== given) {
-    setGiven(value);
-    setText(value);
-  }
+  const field = useRef<HTMLInputElement>(null);
+  const [first] = useState(value);
+  useLayoutEffect(() => {
+    if (field.current && field.current.value !== value) field.current.value = value;
+  }, [value]);
   return (
-    <Input
+    <UncontrolledInput
+      ref={field}
       type={type}
       placeholder={placeholder}
-      value={text}
-      onChange={(_event, data) => {
-        setText(data.value);
-        onEdit(key, data.value);
-      }}
+      defaultValue={first}
+      onChange={(_event, data) => onEdit(key, data.value)}
     />
   );
 }
