@@ -12,6 +12,7 @@ import { entryScriptSizes } from './lib/entry-script.mjs';
 import { encounterFigures, measureEncounterDocuments } from './lib/encounter-pdf.mjs';
 import { exportFigure, measureExportMemory } from './lib/export-memory.mjs';
 import { firstUseFigures, measureFirstUse } from './lib/first-use.mjs';
+import { keyFigures, measureKeyBursts } from './lib/key-bursts.mjs';
 import { SMALL_PRACTICE, measureScreens } from './lib/screens.mjs';
 import { measureHistoryPdf } from './lib/history-pdf.mjs';
 import { largeDocumentFigures, measureLargeNote, measureSaveRounds } from './lib/large-documents.mjs';
@@ -27,9 +28,9 @@ import { printTable, withRatio, writeResults } from './lib/table.mjs';
 const quick = process.argv.includes('--quick');
 const sizes = quick
   ? { starts: 1, warm: false, settingRuns: 0, roundTrips: 100, writes: 20, importRows: 200, patients: 2000, queryRounds: 5, search: 'an', pdfRounds: 2, historyRounds: 1, scheduleRounds: 2,
-      practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1, firstUseRounds: 1, documentRounds: 1, largeNoteBytes: 2 ** 20, saveRounds: 30 }
+      practice: { patients: 1000, visits: 5000, encounters: 5000 }, screenRounds: 1, firstUseRounds: 1, keyCount: 40, keyRounds: 1, documentRounds: 1, largeNoteBytes: 2 ** 20, saveRounds: 30 }
   : { starts: 5, warm: true, settingRuns: 3, roundTrips: 1000, writes: 200, importRows: 10000, patients: 100000, queryRounds: 21, search: 'an', pdfRounds: 9, historyRounds: 5, scheduleRounds: 9,
-      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3, firstUseRounds: 3, documentRounds: 3, largeNoteBytes: 2 ** 20, saveRounds: 300 };
+      practice: { patients: 10000, visits: 50000, encounters: 50000 }, screenRounds: 3, firstUseRounds: 3, keyCount: 300, keyRounds: 5, documentRounds: 3, largeNoteBytes: 2 ** 20, saveRounds: 300 };
 
 const root = resolve(import.meta.dirname, '..');
 const build = join(root, 'build');
@@ -92,9 +93,9 @@ function dataFigures(data, setting) {
     { name: tag('file write of 64 KiB, window'), value: data.page.writeUs, unit: 'µs',
       reference: 'select 1 round trip', referenceValue: data.page.roundTripUs },
     { name: tag(`database opening, up to date (${data.page.openingCalls} SQL calls meanwhile)`), value: data.page.openingMs,
-      unit: 'ms', reference: '123 window round trips', referenceValue: (123 * data.page.roundTripUs) / 1000 },
+      unit: 'ms', reference: '125 window round trips', referenceValue: (125 * data.page.roundTripUs) / 1000 },
     { name: tag('database opening, up to date, the page at rest'), value: data.page.openingAtRestMs,
-      unit: 'ms', reference: '123 window round trips', referenceValue: (123 * data.page.roundTripUs) / 1000 },
+      unit: 'ms', reference: '125 window round trips', referenceValue: (125 * data.page.roundTripUs) / 1000 },
     { name: tag(`patients count + page, "${sizes.search}" in ${sizes.patients.toLocaleString('en')} (median)`),
       value: data.search.queryMs, unit: 'ms', reference: 'same statements in C++', referenceValue: data.query.query_median_ms },
     { name: tag(`importAllData, ${sizes.importRows.toLocaleString('en')} rows`), value: data.page.importRowsPerS,
@@ -176,6 +177,8 @@ try {
   figures.push(exportFigure(details.exportMemory, practiceSize(sizes.practice)));
   details.firstUse = await measureFirstUse(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...firstUseFigures(details.firstUse, details.screens.practice, details.starts.home.pssMib));
+  details.keyBursts = await measureKeyBursts(tools, recorder, sizes, SETTINGS["shell's choice"]);
+  figures.push(...keyFigures(details.keyBursts, sizes.keyCount));
   details.documentClicks = await measureDocumentClicks(tools, recorder, sizes, SETTINGS["shell's choice"]);
   figures.push(...documentClickFigures(details.documentClicks));
   details.largeDocuments = {

@@ -87,8 +87,9 @@ export async function patientSearch(d, { search, rounds }) {
 // The script the shell adds to the page. The moment the front end exposes window.__dorvel (before
 // it draws anything), it starts the database opening itself and times it, counting the SQL calls
 // the page sends meanwhile over the web process's link; once the page has loaded it runs `task` and reports both as the usage
-// event "bench_result", which the recorder hears.
-export function pageScript(task, args) {
+// event "bench_result", which the recorder hears. `helpers` (functions sent as their source) join
+// the task's third argument under their names.
+export function pageScript(task, args, helpers = {}) {
   return `(() => {
   if (window.top !== window) return;
   const sqlCalls = [];
@@ -111,7 +112,7 @@ export function pageScript(task, args) {
     },
     buttonNamed: (text) =>
       [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text && !b.disabled),
-  };
+${Object.entries(helpers).map(([name, helper]) => `    ${name}: ${helper.toString()},\n`).join('')}  };
   let exposed;
   Object.defineProperty(window, '__dorvel', { configurable: true, get: () => exposed, set: (d) => {
     exposed = d;

@@ -24,13 +24,16 @@ import {
   Text,
   Textarea,
 } from '@fluentui/react-components';
-import { AddRegular, ChevronRightRegular } from '@fluentui/react-icons';
+import { AddRegular, ChevronRightRegular, SearchRegular } from '@fluentui/react-icons';
 import type { EncounterListItem, PatientRow } from '../data';
 import { ENCOUNTER_LIST, encounters, nullForm, nullRow, patients } from '../data/tables';
 import { PastVisitItem } from '../past-visits/PastVisitItem';
 import { PatientListRow } from '../patients/PatientListRow';
+import { PageHeader } from '../shared/PageHeader';
+import { Pager } from '../shared/Pager';
 import { whenIdle } from '../shared/whenIdle';
 import { lightTheme } from './theme';
+import { TopBar } from './TopBar';
 
 // A page of each of the two long lists, drawn by their own row components.
 const ROWS = Array.from({ length: 20 }, (_, i) => i + 1);
@@ -60,6 +63,10 @@ const ignore = () => undefined;
 function Specimen() {
   return (
     <>
+      <TopBar onGoHome={ignore} />
+      <PageHeader title="A" subtitle="B" />
+      <Input contentBefore={<SearchRegular />} />
+      <Pager page={0} pages={2} disabled={false} onPage={ignore} />
       <Card>
         <CardHeader header={<Text weight="semibold">A</Text>} />
         <Field label="A" validationMessage="B" required>
@@ -106,9 +113,9 @@ function Specimen() {
   );
 }
 
-// Draws the toolkit's components, and a page of past visits and of patients, once outside the page,
-// so that a screen's first drawing runs their code as a later one does and finds their styles in
-// the page.
+// Draws the toolkit's components, the parts every screen shows, and a page of past visits and of
+// patients, once outside the page, so that a screen's first drawing runs their code as a later one
+// does and finds their styles in the page.
 export async function warmToolkit(): Promise<void> {
   await whenIdle();
   const root = createRoot(document.createElement('div'));

@@ -45,9 +45,9 @@ const NEW_DATABASE_ADDITIONS = [
 ];
 
 const INDEXES = [
-  'idx_drugs_weight', 'idx_encounters_sync_id', 'idx_patients_city', 'idx_patients_first_name',
-  'idx_patients_last_name', 'idx_patients_personal_number', 'idx_patients_phone', 'idx_patients_sync_id',
-  'idx_services_sync_id', 'idx_users_sync_id', 'idx_visits_sync_id',
+  'idx_drugs_weight', 'idx_encounters_created_at', 'idx_encounters_sync_id', 'idx_patients_city',
+  'idx_patients_first_name', 'idx_patients_last_name', 'idx_patients_personal_number', 'idx_patients_phone',
+  'idx_patients_sync_id', 'idx_patients_updated_at', 'idx_services_sync_id', 'idx_users_sync_id', 'idx_visits_sync_id',
 ];
 
 function alteredColumns(loaded: LoadedService): string[] {
@@ -85,8 +85,8 @@ describe('opening a new database, then the same one again', () => {
     await host?.stop();
   });
 
-  it('makes 164 calls: the 123 of every opening, 40 additions and the new device identifier', () => {
-    expect(first.invoke).toHaveBeenCalledTimes(164);
+  it('makes 166 calls: the 125 of every opening, 40 additions and the new device identifier', () => {
+    expect(first.invoke).toHaveBeenCalledTimes(166);
     expect(countOf(first, (command) => command === 'plugin:sql|load')).toBe(1);
     expect(alteredColumns(first)).toEqual(NEW_DATABASE_ADDITIONS);
     expect(info).toHaveBeenCalledWith('Database initialized successfully');
@@ -106,11 +106,11 @@ describe('opening a new database, then the same one again', () => {
     expect(device.value).toMatch(UUID);
   });
 
-  it('opens an up-to-date database in 123 calls, reading all 43 columns and altering nothing', async () => {
+  it('opens an up-to-date database in 125 calls, reading all 43 columns and altering nothing', async () => {
     const [before] = await deviceIdRows(first);
     const again = await loadService(host.url);
     await again.service.initDatabase();
-    expect(again.invoke).toHaveBeenCalledTimes(123);
+    expect(again.invoke).toHaveBeenCalledTimes(125);
     expect(countOf(again, (_, query) => query.startsWith('PRAGMA table_info('))).toBe(43);
     expect(alteredColumns(again)).toEqual([]);
     expect(await deviceIdRows(again)).toEqual([before]);
@@ -197,8 +197,8 @@ describe('the shared opening', () => {
     expect([count, drugs.length]).toEqual([0, 50]);
     const statements = statementsOf(loaded.invoke);
     expect(statements.filter(({ command }) => command === 'plugin:sql|load')).toHaveLength(1);
-    expect(statements).toHaveLength(166);
-    expect(statements.slice(164).map(({ query }) => query.slice(0, 12)).sort()).toEqual(['SELECT COUNT', 'SELECT name,']);
+    expect(statements).toHaveLength(168);
+    expect(statements.slice(166).map(({ query }) => query.slice(0, 12)).sort()).toEqual(['SELECT COUNT', 'SELECT name,']);
   }, OPENING_TIMEOUT);
 
   it('stamps an insert made as the first call with the device identifier the opening read', async () => {

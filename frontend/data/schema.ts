@@ -49,6 +49,10 @@ export const PLAIN_INDEXES: readonly string[] = [
   'CREATE INDEX IF NOT EXISTS idx_patients_phone ON patients(phone)',
   'CREATE INDEX IF NOT EXISTS idx_patients_city ON patients(city)',
   'CREATE INDEX IF NOT EXISTS idx_drugs_weight ON drugs(weight DESC, last_used_at DESC)',
+  // The patient list's and the past visits' pages come in these orders: without them a page and its
+  // count read the whole table, which years of visits make slow.
+  'CREATE INDEX IF NOT EXISTS idx_patients_updated_at ON patients(updated_at, created_at)',
+  'CREATE INDEX IF NOT EXISTS idx_encounters_created_at ON encounters(created_at)',
 ];
 
 // The tables whose rows carry a `sync_id`, in back-fill order.

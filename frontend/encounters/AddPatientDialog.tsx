@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { Dialog, DialogBody, DialogContent, DialogSurface, DialogTitle, makeStyles } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
 import { PatientForm } from '../patients/PatientForm';
@@ -14,8 +15,8 @@ export interface AddPatientDialogProps {
 }
 
 // Escape, a click outside and the form's secondary button close it. It stays mounted while closed, so
-// that the toolkit itself takes back the hiding of the page behind it.
-export function AddPatientDialog({ open, onAdded, onClose }: AddPatientDialogProps) {
+// that the toolkit itself takes back the hiding of the page behind it; the form's keys do not draw it.
+export const AddPatientDialog = memo(function AddPatientDialog({ open, onAdded, onClose }: AddPatientDialogProps) {
   const styles = useStyles();
   const { t } = useTranslation();
   return (
@@ -30,4 +31,4 @@ export function AddPatientDialog({ open, onAdded, onClose }: AddPatientDialogPro
       </DialogSurface>
     </Dialog>
   );
-}
+});

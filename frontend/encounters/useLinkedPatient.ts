@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { getPatientById, getPatientByPhone, type Patient, type PatientMatch } from '../data';
 import type { EncounterPrefill } from '../shared/encounterPrefill';
 import { filterPhone } from '../shared/filterPhone';
@@ -17,26 +17,65 @@ export function useLinkedPatient(prefill: EncounterPrefill | null) {
   const phoneNow = useRef(phone);
   const phoneMatch = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
-  const link = (match: PatientMatch, full: Patient | null) => {
-    linkedNow.current = match;
-    setLinked(match);
-    setRecord(full);
-  };
-  const fill = (name: string, phoneText: string) => {
-    setPatientName(name);
-    setPhone(phoneText);
-    phoneNow.current = phoneText;
-  };
-  // Links a patient as a look-up choice does: name and phone from it, then its full record.
-  const linkAndLoad = (match: PatientMatch) => {
-    link(match, null);
-    fill(`${match.firstName} ${match.lastName}`, match.phone);
-    getPatientById(match.id)
-      .then((full) => {
-        if (linkedNow.current?.id === match.id) setRecord(full);
-      })
-      .catch((failure: unknown) => console.error('Failed to load the patient:', failure));
-  };
+  // The actions touch only setters and refs: made once, so that the form's parts given them are
+  // not drawn again on every key.
+  const { link, ...actions } = useMemo(() => {
+    const link = (match: PatientMatch, full: Patient | null) => {
+      linkedNow.current = match;
+      setLinked(match);
+      setRecord(full);
+    };
+    const fill = (name: string, phoneText: string) => {
+      setPatientName(name);
+      setPhone(phoneText);
+      phoneNow.current = phoneText;
+    };
+    // Links a patient as a look-up choice does: name and phone from it, then its full record.
+    const linkAndLoad = (match: PatientMatch) => {
+      link(match, null);
+      fill(`${match.firstName} ${match.lastName}`, match.phone);
+      getPatientById(match.id)
+        .then((full) => {
+          if (linkedNow.current?.id === match.id) setRecord(full);
+        })
+        .catch((failure: unknown) => console.error('Failed to load the patient:', failure));
+    };
+
+    const changePhone = (typed: string) => {
+      const text = filterPhone(typed);
+      setPhone(text);
+      phoneNow.current = text;
+      clearTimeout(phoneMatch.current);
+      if (text === '') return;
+      phoneMatch.current = setTimeout(() => {
+        getPatientByPhone(text)
+          .then((match) => {
+            if (match && phoneNow.current === text && linkedNow.current === null) linkAndLoad(match);
+          })
+          .catch((failure: unknown) => console.error('Failed to match the phone:', failure));
+      }, PHONE_MATCH_DELAY_MS);
+    };
+
+    const unlink = () => {
+      linkedNow.current = null;
+      setLinked(null);
+      setRecord(null);
+      fill('', '');
+    };
+
+    // Links a patient just added, by its id.
+    const linkById = (patientId: number) => {
+      getPatientById(patientId)
+        .then((full) => {
+          if (full) {
+            link(matchOf(full), full);
+            fill(`${full.firstName} ${full.lastName}`, full.phone);
+          }
+        })
+        .catch((failure: unknown) => console.error('Failed to load the patient:', failure));
+    };
+    return { link, changePhone, linkAndLoad, linkById, unlink };
+  }, []);
 
   useEffect(() => {
     const patientId = prefill?.patientId;
@@ -51,41 +90,7 @@ export function useLinkedPatient(prefill: EncounterPrefill | null) {
     // The prefill is read once, when the form opens.
   }, []);
 
-  const changePhone = (typed: string) => {
-    const text = filterPhone(typed);
-    setPhone(text);
-    phoneNow.current = text;
-    clearTimeout(phoneMatch.current);
-    if (text === '') return;
-    phoneMatch.current = setTimeout(() => {
-      getPatientByPhone(text)
-        .then((match) => {
-          if (match && phoneNow.current === text && linkedNow.current === null) linkAndLoad(match);
-        })
-        .catch((failure: unknown) => console.error('Failed to match the phone:', failure));
-    }, PHONE_MATCH_DELAY_MS);
-  };
-
-  const unlink = () => {
-    linkedNow.current = null;
-    setLinked(null);
-    setRecord(null);
-    fill('', '');
-  };
-
-  // Links a patient just added, by its id.
-  const linkById = (patientId: number) => {
-    getPatientById(patientId)
-      .then((full) => {
-        if (full) {
-          link(matchOf(full), full);
-          fill(`${full.firstName} ${full.lastName}`, full.phone);
-        }
-      })
-      .catch((failure: unknown) => console.error('Failed to load the patient:', failure));
-  };
-
-  return { linked, record, patientName, setPatientName, phone, changePhone, linkAndLoad, linkById, unlink };
+  return { linked, record, patientName, setPatientName, phone, ...actions };
 }
 
 function matchOf(patient: Patient): PatientMatch {

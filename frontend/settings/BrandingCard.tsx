@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
 import { ImageCropField } from './ImageCropField';
@@ -21,7 +22,8 @@ export interface BrandingCardProps {
   onChange: (key: ImageKey, value: string | null) => void;
 }
 
-export function BrandingCard({ images, onChange }: BrandingCardProps) {
+// Drawn again only when its own props change, not on every key of the clinic details.
+export const BrandingCard = memo(function BrandingCard({ images, onChange }: BrandingCardProps) {
   const { t } = useTranslation();
   const styles = useStyles();
   return (
@@ -46,4 +48,4 @@ export function BrandingCard({ images, onChange }: BrandingCardProps) {
       </div>
     </SettingsCard>
   );
-}
+});

@@ -1,4 +1,4 @@
-import { useRef, type ReactElement } from 'react';
+import { memo, useRef, type ReactElement } from 'react';
 import {
   Button,
   Text,
@@ -62,7 +62,8 @@ function Section({ title, hint, caption, icon, running, onClick, ruled, danger }
   );
 }
 
-export function DataManagementCard({ onImported }: { onImported: (settings: Record<string, string>) => Promise<void> }) {
+// Drawn again only when its own props change, not on every key of the clinic details.
+export const DataManagementCard = memo(function DataManagementCard({ onImported }: { onImported: (settings: Record<string, string>) => Promise<void> }) {
   const { t } = useTranslation();
   const styles = useStyles();
   const input = useRef<HTMLInputElement>(null);
@@ -111,4 +112,4 @@ export function DataManagementCard({ onImported }: { onImported: (settings: Reco
       <ClearDataDialog open={data.clearDialogOpen} onCancel={data.closeClearDialog} onConfirm={() => void data.clearAll()} />
     </SettingsCard>
   );
-}
+});

@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { Button, Field, makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
 import type { Language } from './clinicFields';
@@ -13,7 +14,8 @@ const LANGUAGES: { code: Language; caption: string }[] = [
   { code: 'en', caption: 'English' },
 ];
 
-export function LanguageCard({ language, onChoose }: { language: Language; onChoose: (language: Language) => void }) {
+// Drawn again only when its own props change, not on every key of the clinic details.
+export const LanguageCard = memo(function LanguageCard({ language, onChoose }: { language: Language; onChoose: (language: Language) => void }) {
   const { t } = useTranslation();
   const styles = useStyles();
   return (
@@ -34,4 +36,4 @@ export function LanguageCard({ language, onChoose }: { language: Language; onCho
       </Field>
     </SettingsCard>
   );
-}
+});

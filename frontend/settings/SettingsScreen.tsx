@@ -1,3 +1,4 @@
+import { useCallback } from 'react';
 import { makeStyles, tokens } from '@fluentui/react-components';
 import { useTranslation } from 'react-i18next';
 import { PageHeader } from '../shared/PageHeader';
@@ -5,7 +6,8 @@ import { BrandingCard } from './BrandingCard';
 import { ClinicDetailsCard } from './ClinicDetailsCard';
 import { DataManagementCard } from './DataManagementCard';
 import { LanguageCard } from './LanguageCard';
-import { useSettingsForm } from './useSettingsForm';
+import { useSettingsForm, type ImageKey } from './useSettingsForm';
+import type { Language } from './clinicFields';
 
 const useStyles = makeStyles({
   page: {
@@ -22,18 +24,22 @@ export function SettingsScreen() {
   const { t } = useTranslation();
   const styles = useStyles();
   const form = useSettingsForm();
+  const { changeImage, chooseLanguage } = form;
+  const onImage = useCallback((key: ImageKey, value: string | null) => void changeImage(key, value), [changeImage]);
+  const onLanguage = useCallback((language: Language) => void chooseLanguage(language), [chooseLanguage]);
   return (
     <div className={styles.page}>
       <PageHeader title={t('settings.title')} subtitle={t('settings.subtitle')} />
       <ClinicDetailsCard
         details={form.details}
+        shownRound={form.shownRound}
         onEdit={form.editDetail}
         onSave={() => void form.save()}
         ready={form.ready}
         indicator={form.indicator}
       />
-      <BrandingCard images={form.images} onChange={(key, value) => void form.changeImage(key, value)} />
-      <LanguageCard language={form.language} onChoose={(language) => void form.chooseLanguage(language)} />
+      <BrandingCard images={form.images} onChange={onImage} />
+      <LanguageCard language={form.language} onChoose={onLanguage} />
       <DataManagementCard onImported={form.showStored} />
     </div>
   );

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { deleteSetting, getSetting, setSetting } from '../data';
 import { switchLanguage } from '../i18n/setup';
@@ -13,7 +13,11 @@ const SAVING_MS = 600;
 const SAVED_UNTIL_MS = 2200;
 
 export interface SettingsForm {
+  // The clinic texts as last given to the fields from outside them (read, imported); what is typed
+  // stays in the fields, which hand it to editDetail.
   details: ClinicDetails;
+  // Counts the imports: each gives the fields their texts anew, typed ones included.
+  shownRound: number;
   images: Record<ImageKey, string | null>;
   language: Language;
   // Every stored value has been read: before that, Save would write empty texts over stored ones.
@@ -30,8 +34,13 @@ export interface SettingsForm {
 export function useSettingsForm(): SettingsForm {
   const { i18n } = useTranslation();
   const [details, setDetails] = useState<ClinicDetails>(EMPTY_DETAILS);
-  // The clinic texts as stored: what the screen holds beyond them is typed and not saved.
-  const [storedDetails, setStoredDetails] = useState<ClinicDetails>(EMPTY_DETAILS);
+  const [shownRound, setShownRound] = useState(0);
+  // What the fields hold now, and the texts as stored: what the fields hold beyond them is typed and
+  // not saved. The screen draws again only when that turns true or false, not on every key.
+  const typed = useRef<ClinicDetails>(EMPTY_DETAILS);
+  const stored = useRef<ClinicDetails>(EMPTY_DETAILS);
+  const [unsaved, setUnsaved] = useState(false);
+  const compare = useCallback(() => setUnsaved(!sameFields(typed.current, stored.current)), []);
   const [images, setImages] = useState<Record<ImageKey, string | null>>({ clinic_logo: null, doctor_signature: null });
   const [language, setLanguage] = useState<Language>(() => asLanguage(i18n.language));
   const [ready, setReady] = useState(false);
@@ -44,44 +53,54 @@ export function useSettingsForm(): SettingsForm {
     let shown = true;
     const fill = async () => {
       for (const key of CLINIC_KEYS) {
-        const stored = await getSetting(key);
+        const text = (await getSetting(key)) ?? '';
         if (!shown) return;
-        setStoredDetails((current) => ({ ...current, [key]: stored ?? '' }));
-        if (!changed.current.has(key)) setDetails((current) => ({ ...current, [key]: stored ?? '' }));
+        stored.current = { ...stored.current, [key]: text };
+        if (!changed.current.has(key)) {
+          typed.current = { ...typed.current, [key]: text };
+          setDetails((current) => ({ ...current, [key]: text }));
+        }
+        compare();
       }
       for (const key of ['clinic_logo', 'doctor_signature'] as const) {
-        const stored = await getSetting(key);
+        const image = await getSetting(key);
         if (!shown) return;
-        if (!changed.current.has(key)) setImages((current) => ({ ...current, [key]: stored }));
+        if (!changed.current.has(key)) setImages((current) => ({ ...current, [key]: image }));
       }
-      const stored = await getSetting('language');
+      const chosen = await getSetting('language');
       if (!shown) return;
-      if (stored && !changed.current.has('language')) setLanguage(asLanguage(stored));
+      if (chosen && !changed.current.has('language')) setLanguage(asLanguage(chosen));
       setReady(true);
     };
     fill().catch((error: unknown) => console.error('[settings] reading the settings failed:', error));
     return () => {
       shown = false;
     };
-  }, []);
+  }, [compare]);
 
   useEffect(() => () => timers.current.forEach(clearTimeout), []);
-  useAskBeforeLeaving(sameFields(details, storedDetails) ? null : 'closing.unsavedWork');
+  useAskBeforeLeaving(unsaved ? 'closing.unsavedWork' : null);
 
-  const editDetail = (key: ClinicKey, value: string) => {
-    changed.current.add(key);
-    setDetails((current) => ({ ...current, [key]: value }));
-  };
+  // The form's parts hold on to these; made once, a key draws only the field it went to.
+  const editDetail = useCallback(
+    (key: ClinicKey, value: string) => {
+      changed.current.add(key);
+      typed.current = { ...typed.current, [key]: value };
+      compare();
+    },
+    [compare],
+  );
 
   const save = async () => {
-    const typed = details;
+    const texts = typed.current;
     try {
-      for (const key of CLINIC_KEYS) await setSetting(key, typed[key]);
+      for (const key of CLINIC_KEYS) await setSetting(key, texts[key]);
     } catch (error) {
       console.error('[settings] saving the clinic details failed:', error);
       return;
     }
-    setStoredDetails(typed);
+    stored.current = texts;
+    compare();
     timers.current.forEach(clearTimeout);
     setIndicator('saving');
     timers.current = [
@@ -90,8 +109,10 @@ export function useSettingsForm(): SettingsForm {
     ];
   };
 
-  const changeImage = async (key: ImageKey, value: string | null) => {
-    const previous = images[key];
+  const imagesNow = useRef(images);
+  imagesNow.current = images;
+  const changeImage = useCallback(async (key: ImageKey, value: string | null) => {
+    const previous = imagesNow.current[key];
     changed.current.add(key);
     setImages((current) => ({ ...current, [key]: value }));
     try {
@@ -102,9 +123,9 @@ export function useSettingsForm(): SettingsForm {
       // Back to what is stored, unless a newer change has replaced the preview meanwhile.
       setImages((current) => (current[key] === value ? { ...current, [key]: previous } : current));
     }
-  };
+  }, []);
 
-  const chooseLanguage = async (chosen: Language) => {
+  const chooseLanguage = useCallback(async (chosen: Language) => {
     changed.current.add('language');
     setLanguage(chosen);
     try {
@@ -113,18 +134,21 @@ export function useSettingsForm(): SettingsForm {
     } catch (error) {
       console.error('[settings] storing the language failed:', error);
     }
-  };
+  }, []);
 
-  const showStored = async (settings: Record<string, string>) => {
+  const showStored = useCallback(async (settings: Record<string, string>) => {
     const storedNow = Object.fromEntries(CLINIC_KEYS.map((key) => [key, settings[key] ?? ''])) as ClinicDetails;
+    typed.current = storedNow;
+    stored.current = storedNow;
     setDetails(storedNow);
-    setStoredDetails(storedNow);
+    setShownRound((round) => round + 1);
+    compare();
     setImages({ clinic_logo: settings.clinic_logo ?? null, doctor_signature: settings.doctor_signature ?? null });
     if (settings.language) {
       setLanguage(asLanguage(settings.language));
       await switchLanguage(settings.language);
     }
-  };
+  }, [compare]);
 
-  return { details, images, language, ready, indicator, editDetail, save, changeImage, chooseLanguage, showStored };
+  return { details, shownRound, images, language, ready, indicator, editDetail, save, changeImage, chooseLanguage, showStored };
 }

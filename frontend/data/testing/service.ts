@@ -18,7 +18,7 @@ export interface RawSql {
 
 const DB = 'sqlite:patients.db';
 
-// A first opening makes 164 calls one after another; a busy machine needs time for them.
+// A first opening makes 166 calls one after another; a busy machine needs time for them.
 export const OPENING_TIMEOUT = 60_000;
 
 // A data service as a newly loaded page has it: closed, with no handle.
