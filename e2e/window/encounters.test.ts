@@ -8,7 +8,6 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { addDays, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
-import { daySlots, slotsBefore } from '../../frontend/schedule/weekGrid';
 import { ELEMENT_KEY } from './webdriver';
 import { modeOf, ownTempDir } from './modes';
 import { startWindow, type WindowRun } from './window';
@@ -35,18 +34,19 @@ const byPlaceholder = (text: string) => one(`the field "${text}"`, `//*[@placeho
 
 const stem = () => `visit-Arbër-Hoxha-${new Date().toISOString().slice(0, 10)}`;
 
-// A slot of next Wednesday that the grid's first scroll position shows: a little below the current time's row.
-const now = new Date();
-const day = toDateKey(addDays(startOfWeek(now), 9));
-const slotIndex = Math.floor(slotsBefore(now)) + 2;
-const { label: time } = daySlots[Math.min(daySlots.length - 1, Math.max(0, slotIndex))];
+// Next Wednesday at 10:00: never past, and brought into view before a click, as the grid opens
+// scrolled to whatever the time of day is.
+const day = toDateKey(addDays(startOfWeek(new Date()), 9));
+const time = '10:00';
 const slotPath = `//*[@data-slot = '${day} ${time}']`;
 const dialogPath = "//*[@role = 'dialog']";
 
 it('books a visit, starts its encounter from the visit details, and saving completes the visit', async () => {
   await app.session.click(await one('the schedule card', "//*[normalize-space(text()) = 'Orari']"));
   await app.session.click(await one('the next-week button', "//button[@aria-label = 'Java tjetër']"));
-  await app.session.click(await one(`the slot ${day} ${time}`, slotPath));
+  const slot = await one(`the slot ${day} ${time}`, slotPath);
+  await app.session.scrollIntoView(slot);
+  await app.session.click(slot);
   await app.session.sendKeys(await one('the name field', `${dialogPath}//input[@placeholder = 'Emri i plotë']`), 'Arbër Hoxha');
   await app.session.sendKeys(await one('the phone field', `${dialogPath}//input[@type = 'tel']`), '044123456');
   await app.session.click(await one('the booking button', `${dialogPath}//button[@type = 'submit']`));

@@ -162,7 +162,10 @@ it("lists a slot's six visits without a scroll bar drawn over them", async () =>
   await fromHome(texts.home.schedule.title);
   await app.session.click(await one('the next-week button', `//button[@aria-label = '${texts.scheduleVisit.nextWeek}']`));
   const grid = await app.session.elementRect(await one('the week', "//*[@data-testid = 'week-grid']"));
-  await app.session.click(await one('the chip', `//*[@data-slot = '${day} 10:00']//button`));
+  // The week opens scrolled to the time of day: 10:00 is brought into view whatever the hour.
+  const chip = await one('the chip', `//*[@data-slot = '${day} 10:00']//button`);
+  await app.session.scrollIntoView(chip);
+  await app.session.click(chip);
   const list = await one('the list', "//*[@role = 'dialog']//*[contains(@class, 'fui-DialogContent')]");
   await waitFor('six visits', async () => (await app.session.findElementsIn(list, './button')).length === 6);
   expect(await app.session.execute('return arguments[0].scrollHeight <= arguments[0].clientHeight', [asArgument(list)])).toBe(true);

@@ -229,26 +229,37 @@ it.each([
 
 // Every day of next week holds, counted from the grid's first slot, a visit in the fourth slot,
 // two touching chips in the fifth and sixth, a half-hour visit drawn in the ninth and tenth, and two
-// visits that share the thirteenth.
+// visits that share the thirteenth. A cell with a chip has two stops, the chip and then its slot.
 const chipRows = new Set([3, 4, 5, 8, 9, 12]);
-const weekRows: [time: string, stop: 'slot' | 'chip'][] = daySlots
+type Stop = [time: string, stop: 'slot' | 'chip'];
+const weekStops: Stop[] = daySlots
   .slice(0, 14)
-  .map(({ label }, row) => [label, chipRows.has(row) ? 'chip' : 'slot']);
+  .flatMap(({ label }, row): Stop[] => (chipRows.has(row) ? [[label, 'chip'], [label, 'slot']] : [[label, 'slot']]));
+const rowTime = (row: number) => daySlots[row].label;
+const stopAt = (row: number, stop: Stop[1]) => weekStops.findIndex(([time, kind]) => time === rowTime(row) && kind === stop);
 const visitsOfADay: [name: string, row: number, minutes: number][] = [
   ['Early', 3, 15], ['Touching', 4, 15], ['Next', 5, 15], ['Long', 8, 30], ['Shared', 12, 15], ['Also', 12, 15],
 ];
 const nextWeek = Array.from({ length: 7 }, (_, day) => toDateKey(addDays(startOfWeek(new Date()), 7 + day)));
 
-const stopName = (day: string, [time, stop]: (typeof weekRows)[number]) => `${stop} ${day} ${time}`;
+const stopName = (day: string, [time, stop]: Stop) => `${stop} ${day} ${time}`;
 const focusedStop = (now: Focus) => `${now.tag === 'button' ? 'chip' : 'slot'} ${now.slot}`;
 
 // One real key, and the focus on the stop it leads to.
-async function step(key: string, day: string, row: (typeof weekRows)[number]): Promise<void> {
+async function step(key: string, day: string, stop: Stop): Promise<void> {
   const before = await app.session.execute<number>('return window.__keysTaken.length');
   await keys(key);
-  const wanted = stopName(day, row);
+  const wanted = stopName(day, stop);
   await focusOn(`the ${wanted} after ${key}`, (now) => focusedStop(now) === wanted);
   expect(await app.session.execute<string[]>('return window.__keysTaken.slice(arguments[0])', [before])).toEqual([`Arrow${key}`]);
+}
+
+const dialogs = () => app.session.findElements("//*[@role = 'dialog']");
+
+async function closeDialog(what: string, back: string): Promise<void> {
+  await keys('Escape');
+  await waitFor(`${what} to close`, async () => (await dialogs()).length === 0);
+  await focusOn(back, (now) => focusedStop(now) === back);
 }
 
 it('reaches every chip of a full week by the arrows from the slots beside it, and opens it with Enter', async () => {
@@ -260,32 +271,47 @@ it('reaches every chip of a full week by the arrows from the slots beside it, an
       for (const [name, row, durationMinutes] of arguments[1])
         await data.scheduleVisit({ patientName: name + ' ' + day.slice(8), phone: '1',
           scheduledAt: day + 'T' + arguments[2][row], durationMinutes });`,
-    [nextWeek, visitsOfADay, weekRows.map(([time]) => time)],
+    [nextWeek, visitsOfADay, daySlots.map(({ label }) => label)],
   );
   await openFromHome(texts, texts.home.schedule.title);
   await click(await one('the next-week button', `//button[@aria-label = '${texts.scheduleVisit.nextWeek}']`));
-  await waitFor('the week of chips', async () => (await app.session.findElements(`//*[@data-slot = '${nextWeek[6]} ${weekRows[12][0]}']//button`)).length === 1);
+  await waitFor('the week of chips', async () => (await app.session.findElements(`//*[@data-slot = '${nextWeek[6]} ${rowTime(12)}']//button`)).length === 1);
   await keys('Tab');
-  await focusOn(`the first slot of the week`, (now) => focusedStop(now) === stopName(nextWeek[0], weekRows[0]));
+  await focusOn(`the first slot of the week`, (now) => focusedStop(now) === stopName(nextWeek[0], weekStops[0]));
   for (const [column, day] of nextWeek.entries()) {
-    if (column > 0) await step('Right', day, weekRows[0]);
-    for (const row of weekRows.slice(1)) await step('Down', day, row);
-    for (const row of weekRows.slice(0, -1).reverse()) await step('Up', day, row);
+    if (column > 0) await step('Right', day, weekStops[0]);
+    for (const stop of weekStops.slice(1)) await step('Down', day, stop);
+    for (const stop of weekStops.slice(0, -1).reverse()) await step('Up', day, stop);
   }
-  // Across the days along the row of the first chips.
-  for (const row of weekRows.slice(1, 4)) await step('Down', nextWeek[6], row);
-  for (const day of nextWeek.slice(0, -1).reverse()) await step('Left', day, weekRows[3]);
+  // Across the days along the row of the first chips, chip to chip and slot to slot.
+  const early = stopAt(3, 'chip');
+  for (const stop of weekStops.slice(1, early + 1)) await step('Down', nextWeek[6], stop);
+  for (const day of nextWeek.slice(0, -1).reverse()) await step('Left', day, weekStops[early]);
+  await step('Down', nextWeek[0], weekStops[early + 1]);
+  for (const day of nextWeek.slice(1)) await step('Right', day, weekStops[early + 1]);
+  for (const day of nextWeek.slice(0, -1).reverse()) await step('Left', day, weekStops[early + 1]);
+  await step('Up', nextWeek[0], weekStops[early]);
 
   await keys('Return');
   const details = await one('the visit details', "//*[@role = 'dialog']");
   await waitFor('the visit in its details', async () => (await app.session.findElementsIn(details, `.//*[contains(., 'Early ${nextWeek[0].slice(8)}')]`)).length > 0);
-  await keys('Escape');
-  await waitFor('the details to close', async () => (await app.session.findElements("//*[@role = 'dialog']")).length === 0);
-  await focusOn('the chip that opened the details', (now) => focusedStop(now) === stopName(nextWeek[0], weekRows[3]));
-  for (const row of weekRows.slice(4, 13)) await step('Down', nextWeek[0], row);
+  await closeDialog('the details', stopName(nextWeek[0], weekStops[early]));
+
+  // The slot beside a chip books a second visit there, as a click beside the chip does.
+  await step('Down', nextWeek[0], weekStops[early + 1]);
+  await keys('Return');
+  const booking = await one('the new-visit dialog', "//*[@role = 'dialog']");
+  const title = texts.scheduleVisit.newVisitFor.replace('{{date}}', `${nextWeek[0]} ${rowTime(3)}`);
+  await waitFor(`the title "${title}"`, async () => (await app.session.findElementsIn(booking, `.//*[normalize-space(text()) = '${title}']`)).length > 0);
+  await closeDialog('the new-visit dialog', stopName(nextWeek[0], weekStops[early + 1]));
+  // Up from the cell below: its slot, then its chip.
+  await step('Down', nextWeek[0], weekStops[early + 2]);
+  await step('Up', nextWeek[0], weekStops[early + 1]);
+  await step('Up', nextWeek[0], weekStops[early]);
+
+  for (const stop of weekStops.slice(early + 1, stopAt(12, 'chip') + 1)) await step('Down', nextWeek[0], stop);
   await keys('Return');
   const several = await one('the slot\'s visits', "//*[@role = 'dialog']");
   await waitFor('both visits of the slot', async () => (await app.session.findElementsIn(several, `.//button[contains(., '${nextWeek[0].slice(8)}')]`)).length === 2);
-  await keys('Escape');
-  await focusOn('the chip of two visits', (now) => focusedStop(now) === stopName(nextWeek[0], weekRows[12]));
+  await closeDialog('the slot\'s visits', stopName(nextWeek[0], [rowTime(12), 'chip']));
 }, 300_000);

@@ -5,7 +5,6 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { addDays, addMinutesToTime, startOfWeek, toDateKey } from '../../frontend/schedule/calendarTime';
-import { daySlots, slotsBefore } from '../../frontend/schedule/weekGrid';
 import { startWindow, type WindowRun } from './window';
 import { onlyElement, waitFor } from './wait';
 
@@ -14,11 +13,10 @@ const scheduleCardPath = "//*[normalize-space(text()) = 'Orari']";
 const nextWeekPath = "//button[@aria-label = 'Java tjetër']";
 const dialogPath = "//*[@role = 'dialog']";
 
-// Wednesday of next week, by the clock the window runs on, in a slot that the grid's first scroll
-// position shows: a little below the row of the current time.
-const now = new Date();
-const day = toDateKey(addDays(startOfWeek(now), 9));
-const { label: time } = daySlots[Math.min(daySlots.length - 1, Math.max(0, Math.floor(slotsBefore(now)) + 2))];
+// Wednesday of next week at 10:00: never past, and brought into view before a click, as the grid
+// opens scrolled to whatever the time of day is.
+const day = toDateKey(addDays(startOfWeek(new Date()), 9));
+const time = '10:00';
 const slotPath = `//*[@data-slot = '${day} ${time}']`;
 const chipPath = `${slotPath}//button`;
 
@@ -43,7 +41,9 @@ const storedVisits = async () => {
 it('books a visit from a free slot of next week, shows its chip and stores it', async () => {
   await app.session.click(await one('the schedule card', scheduleCardPath));
   await app.session.click(await one('the next-week button', nextWeekPath));
-  await app.session.click(await one(`the slot ${day} ${time}`, slotPath));
+  const slot = await one(`the slot ${day} ${time}`, slotPath);
+  await app.session.scrollIntoView(slot);
+  await app.session.click(slot);
   await one('the new-visit dialog', `${dialogPath}//*[normalize-space(text()) = 'Vizitë e re — ${day} ${time}']`);
 
   await app.session.sendKeys(await one('the name field', "//input[@placeholder = 'Emri i plotë']"), 'Drita Kelmendi');
@@ -65,7 +65,9 @@ it('books a visit from a free slot of next week, shows its chip and stores it', 
 });
 
 it('cancels the visit from its details, and the chip is gone', async () => {
-  await app.session.click(await one('the visit chip', chipPath));
+  const chip = await one('the visit chip', chipPath);
+  await app.session.scrollIntoView(chip);
+  await app.session.click(chip);
   await app.session.click(await one('the cancel button', `${dialogPath}//button[normalize-space(.) = 'Anulo Vizitën']`));
   await waitFor('the chip to go', async () => (await app.session.findElements(chipPath)).length === 0);
   await waitFor('the dialog to close', async () => (await app.session.findElements(dialogPath)).length === 0);

@@ -108,6 +108,12 @@ export class Session {
     return this.call('GET', `/element/${element}/rect`);
   }
 
+  // Brings the element to the middle of every area that scrolls it, as the driver's own click does
+  // not in a nested scroll area (the week grid opens scrolled to the time of day).
+  async scrollIntoView(element: string): Promise<void> {
+    await this.execute("arguments[0].scrollIntoView({ block: 'center' })", [{ [ELEMENT_KEY]: element }]);
+  }
+
   async click(element: string): Promise<void> {
     await this.call('POST', `/element/${element}/click`, {});
   }
