@@ -1,4 +1,5 @@
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { backupOf, tableRows } from './testing/backupRecords';
 import { OPENING_TIMEOUT, statementsOf, useServiceOnHost } from './testing/service';
 import type { BackupFile, BackupRow } from './types';
 
@@ -16,18 +17,6 @@ async function emptyTables(): Promise<void> {
   await loaded.service.clearAllData();
 }
 
-async function tableRows(table: 'patients' | 'visits' | 'encounters'): Promise<BackupRow[]> {
-  return loaded.sql.select(`SELECT * FROM ${table} ORDER BY id`);
-}
-
-function backupOf(data: Partial<BackupFile['data']>): BackupFile {
-  return {
-    version: '1.0',
-    exportedAt: '2025-03-05T10:00:00.000Z',
-    app: 'velmorast-v2',
-    data: { patients: [], visits: [], encounters: [], ...data },
-  };
-}
 
 async function exported(): Promise<BackupFile> {
   return JSON.parse(await (await loaded.service.exportAllData()).text());
@@ -123,7 +112,7 @@ describe('export, clearing and import', () => {
 
   it('exports every row with every column, in column order', async () => {
     for (const table of ['patients', 'visits', 'encounters'] as const) {
-      const stored = await tableRows(table);
+      const stored = await tableRows(loaded, table);
       expect(backup.data[table]).toStrictEqual(stored);
       const columns = await loaded.sql.select<{ name: string }>(`PRAGMA table_info(${table})`);
       expect(Object.keys(backup.data[table][0])).toEqual(columns.map((column) => column.name));
@@ -135,7 +124,7 @@ describe('export, clearing and import', () => {
     const result = await loaded.service.importAllData(backup);
     expect(result).toEqual({ cancelled: false, keptApart: 0 });
     for (const table of ['patients', 'visits', 'encounters'] as const) {
-      expect(await tableRows(table)).toStrictEqual(backup.data[table]);
+      expect(await tableRows(loaded, table)).toStrictEqual(backup.data[table]);
     }
   });
 
@@ -143,7 +132,7 @@ describe('export, clearing and import', () => {
     await loaded.service.setSetting('clinic_name', 'Klinika Drita');
     await loaded.service.recordDrugUsage('Ibuprofen');
     await loaded.service.clearAllData();
-    for (const table of ['patients', 'visits', 'encounters'] as const) expect(await tableRows(table)).toEqual([]);
+    for (const table of ['patients', 'visits', 'encounters'] as const) expect(await tableRows(loaded, table)).toEqual([]);
     expect(await loaded.service.getSetting('clinic_name')).toBe('Klinika Drita');
     expect((await loaded.service.getDrugs())[0]).toMatchObject({ name: 'Ibuprofen', weight: 1 });
 
@@ -159,7 +148,7 @@ describe('export, clearing and import', () => {
     await loaded.service.clearAllData();
     expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false, keptApart: 0 });
     for (const table of ['patients', 'visits', 'encounters'] as const) {
-      expect(await tableRows(table)).toStrictEqual(backup.data[table]);
+      expect(await tableRows(loaded, table)).toStrictEqual(backup.data[table]);
     }
   });
 
@@ -180,7 +169,7 @@ describe('export, clearing and import', () => {
     expect(updates).toHaveLength(6);
     const oldIds = new Set(Object.values(backup.data).flat().map((row) => row.sync_id));
     for (const table of ['patients', 'visits', 'encounters'] as const) {
-      const rows = await tableRows(table);
+      const rows = await tableRows(loaded, table);
       for (const row of rows) {
         expect(row).toMatchObject({ device_id: deviceId, needs_sync: 1 });
         expect(row.sync_id).toMatch(UUID);
@@ -223,7 +212,7 @@ describe('a backup of rows that fill every column the schema has', () => {
     await loaded.service.clearAllData();
     expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false, keptApart: 0 });
     for (const table of ['patients', 'visits', 'encounters'] as const) {
-      const restored = await tableRows(table);
+      const restored = await tableRows(loaded, table);
       expect(restored).toStrictEqual(filled[table].map((row) => ({ ...row, needs_sync: 1, synced_at: null })));
     }
   });
@@ -250,11 +239,11 @@ describe('importing rows the database cannot take as they are', () => {
     });
     expect(await loaded.service.importAllData(backup)).toEqual({ cancelled: false, keptApart: 0 });
 
-    const patients = await tableRows('patients');
+    const patients = await tableRows(loaded, 'patients');
     expect(patients.map((row) => row.personal_number)).toEqual(['J1', 'K2']);
     expect(patients[1]).toMatchObject({ created_at: null, updated_at: null });
     expect(patients[1].id).not.toBe(500);
-    const visits = await tableRows('visits');
+    const visits = await tableRows(loaded, 'visits');
     expect(visits).toHaveLength(1);
     expect(visits[0]).toMatchObject({ id: 7, duration_minutes: 15, created_at: null, bp: null, weight: null });
     expect(visits[0].updated_at).toMatch(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
@@ -272,16 +261,16 @@ describe('importing rows the database cannot take as they are', () => {
     await expect(loaded.service.importAllData(backup, { cancelled: false }, progress)).rejects.toMatch(
       /^error returned from database: \(code: 787\) FOREIGN KEY constraint failed$/,
     );
-    expect((await tableRows('patients')).map((row) => row.id)).toEqual([1]);
-    expect((await tableRows('visits')).map((row) => row.id)).toEqual([1, 2]);
-    expect(await tableRows('encounters')).toEqual([]);
+    expect((await tableRows(loaded, 'patients')).map((row) => row.id)).toEqual([1]);
+    expect((await tableRows(loaded, 'visits')).map((row) => row.id)).toEqual([1, 2]);
+    expect(await tableRows(loaded, 'encounters')).toEqual([]);
     expect(progress).toHaveBeenCalledTimes(1);
   });
 
   it('fails at a null element', async () => {
     const backup = backupOf({ visits: [{ patient_name: 'Ana', phone: '069', status: 'scheduled' }, null as unknown as BackupRow] });
     await expect(loaded.service.importAllData(backup)).rejects.toBeInstanceOf(TypeError);
-    expect(await tableRows('visits')).toHaveLength(1);
+    expect(await tableRows(loaded, 'visits')).toHaveLength(1);
   });
 });
 
@@ -303,8 +292,8 @@ describe('cancelling', () => {
     } finally {
       loaded.invoke.mockImplementation(real);
     }
-    expect((await tableRows('visits')).map((row) => row.patient_name)).toEqual(['V1', 'V2', 'V3']);
-    expect(await tableRows('encounters')).toEqual([]);
+    expect((await tableRows(loaded, 'visits')).map((row) => row.patient_name)).toEqual(['V1', 'V2', 'V3']);
+    expect(await tableRows(loaded, 'encounters')).toEqual([]);
   });
 });
 
@@ -402,7 +391,7 @@ describe('a backup from another computer whose identifiers are taken here by oth
     expect(await loaded.service.getPatientVisits(besaHere.id)).toMatchObject([{ id: depression.visit_id, status: 'completed' }]);
 
     const counts = async () =>
-      Promise.all((['patients', 'visits', 'encounters'] as const).map(async (table) => (await tableRows(table)).length));
+      Promise.all((['patients', 'visits', 'encounters'] as const).map(async (table) => (await tableRows(loaded, table)).length));
     const before = await counts();
     expect(await loaded.service.importAllData(fromA)).toEqual({ cancelled: false, keptApart: 0 });
     expect(await counts()).toEqual(before);

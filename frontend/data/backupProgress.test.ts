@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { backupOf, tableRows } from './testing/backupRecords';
 import { useServiceOnHost } from './testing/service';
-import type { BackupFile, BackupRow, ImportProgress } from './types';
+import type { ImportProgress } from './types';
 
 // The import's progress over a backup of 12,345 encounters, in a file of its own: it runs for a
 // while, beside the other files.
@@ -11,18 +12,6 @@ vi.mock('../bridge/invoke', async (importOriginal) => {
 
 const loaded = useServiceOnHost();
 
-async function tableRows(table: 'patients' | 'visits' | 'encounters'): Promise<BackupRow[]> {
-  return loaded.sql.select(`SELECT * FROM ${table} ORDER BY id`);
-}
-
-function backupOf(data: Partial<BackupFile['data']>): BackupFile {
-  return {
-    version: '1.0',
-    exportedAt: '2025-03-05T10:00:00.000Z',
-    app: 'velmorast-v2',
-    data: { patients: [], visits: [], encounters: [], ...data },
-  };
-}
 
 describe('progress', () => {
   beforeEach(() => loaded.service.clearAllData());
@@ -43,6 +32,6 @@ describe('progress', () => {
       ...[50, 100, 120].map((visits) => ({ patients: 10, visits, encounters: 0, ...totals })),
       ...encounterSteps.map((encounters) => ({ patients: 10, visits: 120, encounters, ...totals })),
     ]);
-    expect(await tableRows('patients')).toHaveLength(10);
+    expect(await tableRows(loaded, 'patients')).toHaveLength(10);
   }, 180_000);
 });

@@ -1,10 +1,8 @@
 import { useEffect, useState, type FormEvent, type ReactElement } from 'react';
 import {
   Button,
-  Dropdown,
   Field,
   Input,
-  Option,
   Radio,
   RadioGroup,
   Text,
@@ -14,6 +12,7 @@ import {
 } from '@fluentui/react-components';
 import { CalendarRegular, MailRegular, PersonRegular, PhoneRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
+import { BloodTypeDropdown } from './BloodTypeDropdown';
 import { addPatient, initDatabase, type Gender } from '../data';
 import { GENDERS } from '../data/tables';
 import {
@@ -150,18 +149,12 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
       case 'bloodType':
         return (
           <Field key={field} {...fieldProps(field)}>
-            <Dropdown
-              placeholder={placeholder(field)}
+            <BloodTypeDropdown
+              options={registrationBloodTypes}
               value={values[field]}
-              selectedOptions={values[field] ? [values[field]] : []}
-              onOptionSelect={(_, data) => set(field, data.optionValue ?? '')}
-            >
-              {registrationBloodTypes.map((type) => (
-                <Option key={type} value={type}>
-                  {type}
-                </Option>
-              ))}
-            </Dropdown>
+              placeholder={placeholder(field)}
+              onChange={(value) => set(field, value)}
+            />
           </Field>
         );
       case 'note':

@@ -1,9 +1,7 @@
 import {
   Button,
-  Dropdown,
   Field,
   Input,
-  Option,
   Radio,
   RadioGroup,
   Textarea,
@@ -12,6 +10,7 @@ import {
 } from '@fluentui/react-components';
 import { DismissRegular, SaveRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
+import { BloodTypeDropdown } from './BloodTypeDropdown';
 import { GENDERS, type BloodType } from '../data/tables';
 import { DateInput } from '../shared/DateInput';
 import { allOf } from './allOf';
@@ -83,18 +82,12 @@ export function PersonalInfoEditor({ values, saving, onChange, onCancel, onSave 
       case 'bloodType':
         return (
           <Field key={field} label={label(field)}>
-            <Dropdown
-              placeholder={t('patientRegistration.fields.bloodTypePlaceholder')}
+            <BloodTypeDropdown
+              options={detailBloodTypes}
               value={values[field]}
-              selectedOptions={values[field] ? [values[field]] : []}
-              onOptionSelect={(_, data) => set(field, data.optionValue ?? '')}
-            >
-              {detailBloodTypes.map((type) => (
-                <Option key={type} value={type}>
-                  {type}
-                </Option>
-              ))}
-            </Dropdown>
+              placeholder={t('patientRegistration.fields.bloodTypePlaceholder')}
+              onChange={(value) => set(field, value)}
+            />
           </Field>
         );
       case 'note':

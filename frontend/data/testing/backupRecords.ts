@@ -24,6 +24,10 @@ export function backupOf(data: Partial<BackupFile['data']>): BackupFile {
   };
 }
 
+export async function tableRows(loaded: LoadedService, table: 'patients' | 'visits' | 'encounters'): Promise<BackupRow[]> {
+  return loaded.sql.select(`SELECT * FROM ${table} ORDER BY id`);
+}
+
 export async function exported(loaded: LoadedService): Promise<BackupFile> {
   return JSON.parse(await (await loaded.service.exportAllData()).text());
 }
