@@ -3,8 +3,6 @@ import {
   Button,
   Field,
   Input,
-  Radio,
-  RadioGroup,
   Text,
   Textarea,
   makeStyles,
@@ -13,11 +11,10 @@ import {
 import { CalendarRegular, MailRegular, PersonRegular, PhoneRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { BloodTypeDropdown } from './BloodTypeDropdown';
+import { GenderRadioGroup } from './GenderRadioGroup';
 import { addPatient, initDatabase, type Gender } from '../data';
-import { GENDERS } from '../data/tables';
 import {
   emptyPatientForm,
-  genderLabelKeys,
   missingRequiredFields,
   patientFieldOrder,
   patientFields,
@@ -139,11 +136,7 @@ export function PatientForm({ onSuccess, onCancel }: PatientFormProps) {
       case 'gender':
         return (
           <Field key={field} {...fieldProps(field)} className={styles.wide}>
-            <RadioGroup layout="horizontal" value={values[field]} onChange={(_, data) => set(field, data.value)}>
-              {GENDERS.map((gender) => (
-                <Radio key={gender} value={gender} label={t(genderLabelKeys[gender])} />
-              ))}
-            </RadioGroup>
+            <GenderRadioGroup value={values[field]} onChange={(value) => set(field, value)} />
           </Field>
         );
       case 'bloodType':

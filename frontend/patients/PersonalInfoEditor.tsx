@@ -2,8 +2,6 @@ import {
   Button,
   Field,
   Input,
-  Radio,
-  RadioGroup,
   Textarea,
   makeStyles,
   tokens,
@@ -11,10 +9,11 @@ import {
 import { DismissRegular, SaveRegular } from '@fluentui/react-icons';
 import { useTranslation } from 'react-i18next';
 import { BloodTypeDropdown } from './BloodTypeDropdown';
-import { GENDERS, type BloodType } from '../data/tables';
+import { GenderRadioGroup } from './GenderRadioGroup';
+import type { BloodType } from '../data/tables';
 import { DateInput } from '../shared/DateInput';
 import { allOf } from './allOf';
-import { genderLabelKeys, patientFieldOrder, patientFields, type PatientField, type PatientFormValues } from './patientFormValues';
+import { patientFieldOrder, patientFields, type PatientField, type PatientFormValues } from './patientFormValues';
 
 export const detailBloodTypes = allOf<BloodType>()(['A+', 'A-', 'B+', 'B-', 'O+', 'O-', 'AB+', 'AB-']);
 
@@ -72,11 +71,7 @@ export function PersonalInfoEditor({ values, saving, onChange, onCancel, onSave 
       case 'gender':
         return (
           <Field key={field} label={label(field)} className={styles.wide}>
-            <RadioGroup layout="horizontal" value={values[field]} onChange={(_, data) => set(field, data.value)}>
-              {GENDERS.map((gender) => (
-                <Radio key={gender} value={gender} label={t(genderLabelKeys[gender])} />
-              ))}
-            </RadioGroup>
+            <GenderRadioGroup value={values[field]} onChange={(value) => set(field, value)} />
           </Field>
         );
       case 'bloodType':

@@ -4,24 +4,19 @@ import { cleanup, render } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Visit } from '../data';
+import { VISIT_READ, nullForm, visits as visitTable } from '../data/tables';
 import { WeekCalendar } from './WeekCalendar';
 
 vi.mock('react-i18next', () => import('../testing/keysAsTexts'));
 
 const visit = (id: number, scheduledAt: string): Visit => ({
+  ...nullForm(visitTable, VISIT_READ),
   id,
   patientName: `Visit ${id}`,
   phone: '1',
   scheduledAt,
   durationMinutes: 15,
   status: 'scheduled',
-  createdAt: null,
-  patientId: null,
-  bp: null,
-  heartRate: null,
-  temperature: null,
-  spo2: null,
-  weight: null,
 });
 
 // Wednesday 11 March 2026, 09:20: Monday and Tuesday are past, Wednesday up to 09:15.
