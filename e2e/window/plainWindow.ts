@@ -37,6 +37,7 @@ export async function startPlain(
   name: string,
   prepare?: (folders: { home: string; configHome: string }) => Promise<void>,
   wrapper: string[] = [],
+  executable = join(shellBuild, 'dorvel'),
 ): Promise<PlainRun> {
   const { folder, home, configHome, tempDir } = await runFolders();
   const log = join(folder, 'app.log');
@@ -45,7 +46,7 @@ export async function startPlain(
 
   const start = async () => {
     const out = openSync(log, 'a');
-    const [command, ...args] = [...wrapper, join(shellBuild, 'dorvel')];
+    const [command, ...args] = [...wrapper, executable];
     child = spawnInGroup(command, args, { env: environment(home, configHome, tempDir), stdio: ['ignore', out, out] });
     closeSync(out);
     run.window = await waitFor('the window', () => windowId().catch(() => undefined), 30000);

@@ -2,7 +2,7 @@
 // process ends within 2 s. The plain build asks https://127.0.0.1:9 for updates and trusts the
 // system's certificate store, so the application runs in a user, network and mount namespace of
 // the run's own: its loopback has the slow endpoint on port 9, and the store is the test's CA.
-import { mkdtemp, readdir, rm } from 'node:fs/promises';
+import { cp, mkdir, mkdtemp, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
@@ -22,17 +22,28 @@ read listening < "$dir/ready"
 kill $endpoint; wait $endpoint
 exit $code`;
 
-// The folders an update works in lie beside the install folder, the build's shell/.
-const workFolders = async () => (await readdir(join(shellBuild, '..'))).filter((name) => name.startsWith('.shell.'));
-
 let app: PlainRun;
 let work: string;
+
+// The folders an update works in lie beside the install folder. Every start's check clears
+// those it finds, so the application runs from an install folder of this test's own, not the
+// build's shell/, which the window tests running beside it start from.
+const installParent = () => join(work, 'install');
+const workFolders = async () => (await readdir(installParent())).filter((name) => name.startsWith('.shell.'));
+
+async function ownInstall(): Promise<string> {
+  const install = join(installParent(), 'shell');
+  await mkdir(install, { recursive: true });
+  await cp(join(shellBuild, 'dorvel'), join(install, 'dorvel'));
+  await cp(join(shellBuild, 'web-process'), join(install, 'web-process'), { recursive: true });
+  return join(install, 'dorvel');
+}
 
 beforeAll(async () => {
   work = await mkdtemp(join(tmpdir(), 'dorvel-quit-update-'));
   await makeCertificates(work);
   const wrapper = ['unshare', '--map-root-user', '--net', '--mount', 'sh', '-c', namespace, 'update-namespace', work, server];
-  app = await startPlain('quit-during-update', undefined, wrapper);
+  app = await startPlain('quit-during-update', undefined, wrapper, await ownInstall());
 });
 
 afterAll(async () => {
@@ -46,7 +57,7 @@ it('drops the download and ends within 2 s of Ctrl+Q', async () => {
   await app.press(['Return']);
   await waitFor('the archive to be asked for', async () => (await readdir(work)).includes('asked'));
   await app.waitForScreen('the download under way', (words) => words.includes('Duke shkarkuar'));
-  expect(await workFolders()).toHaveLength(1);
+  await waitFor("the download's folder", async () => (await workFolders()).length === 1);
 
   await app.press(['ctrl+q']);
   expect(await app.exitCode(2000)).toBe(0);
