@@ -110,20 +110,19 @@ export function useFocusKeeper(): void {
 
     const observer = new MutationObserver(onChange);
     observer.observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled'] });
-    document.addEventListener('focusin', onFocusIn);
-    window.addEventListener('focus', checkSoon);
-    document.addEventListener('focusout', onFocusOut);
-    document.addEventListener('pointerdown', onPointerDown, true);
-    document.addEventListener('pointerup', onPointerUp, true);
-    document.addEventListener('click', onClick, true);
+    // Each listener once, so that what is added is what is taken away.
+    const listeners: [EventTarget, string, (event: never) => void, boolean][] = [
+      [document, 'focusin', onFocusIn, false],
+      [window, 'focus', checkSoon, false],
+      [document, 'focusout', onFocusOut, false],
+      [document, 'pointerdown', onPointerDown, true],
+      [document, 'pointerup', onPointerUp, true],
+      [document, 'click', onClick, true],
+    ];
+    for (const [target, type, listener, capture] of listeners) target.addEventListener(type, listener as EventListener, capture);
     return () => {
       observer.disconnect();
-      document.removeEventListener('focusin', onFocusIn);
-      window.removeEventListener('focus', checkSoon);
-      document.removeEventListener('focusout', onFocusOut);
-      document.removeEventListener('pointerdown', onPointerDown, true);
-      document.removeEventListener('pointerup', onPointerUp, true);
-      document.removeEventListener('click', onClick, true);
+      for (const [target, type, listener, capture] of listeners) target.removeEventListener(type, listener as EventListener, capture);
       if (late !== undefined) cancelAnimationFrame(late);
       if (drawn !== undefined) cancelAnimationFrame(drawn);
     };
